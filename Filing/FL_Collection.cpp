@@ -142,24 +142,10 @@ bool FL_Collection::Scan()
     ClearFound();
     const Cmn_String folder = GetFullPath();
     const bool matchesAll = mFilter == "*" || mFilter == "*.*";
-    std::vector<Plt_File::EntryInfo> entries;
-    if (!Plt_File::ListFolderInfos(Cmn_FS::ToSystemPath(folder.c_str()).c_str(), entries))
+    std::vector<FL_DirectoryEntry> entries;
+    ListEntries(folder, entries);
+    for (const FL_DirectoryEntry& entry : entries)
     {
-        const uint32_t error = Plt_File::GetLastError();
-        if (!IsQuietListingError(error))
-        {
-            Cmn_Assert::FailedVerify("error == ERROR_FILE_NOT_FOUND || error == "
-                                     "ERROR_PATH_NOT_FOUND || error == ERROR_ACCESS_DENIED",
-                                     __FILE__, __LINE__);
-            Cmn_Trace("FindFirstFile failed: %s\n", Cmn_FS::GetErrorDescription(error).c_str());
-        }
-    }
-    for (const Plt_File::EntryInfo& info : entries)
-    {
-        // A link may lead anywhere, even above itself: the filing model lists none.
-        if (info.mIsLink)
-            continue;
-        const FL_DirectoryEntry entry = EntryOf(info);
         if (!matchesAll && !Cmn_FS::MatchesPattern(mFilter.c_str(), entry.mName.c_str()))
             continue;
         if (entry.mAttributes & Plt_File::cAttributeDirectory)
@@ -170,6 +156,30 @@ bool FL_Collection::Scan()
     mItems.Sweep();
     mCollections.Sweep();
     mUnobserved.Sweep();
+    return true;
+}
+
+bool FL_Collection::ListEntries(const Cmn_String& inFolder,
+                                std::vector<FL_DirectoryEntry>& outEntries)
+{
+    outEntries.clear();
+    std::vector<Plt_File::EntryInfo> infos;
+    if (!Plt_File::ListFolderInfos(Cmn_FS::ToSystemPath(inFolder.c_str()).c_str(), infos))
+    {
+        const uint32_t error = Plt_File::GetLastError();
+        if (!IsQuietListingError(error))
+        {
+            Cmn_Assert::FailedVerify("error == ERROR_FILE_NOT_FOUND || error == "
+                                     "ERROR_PATH_NOT_FOUND || error == ERROR_ACCESS_DENIED",
+                                     __FILE__, __LINE__);
+            Cmn_Trace("FindFirstFile failed: %s\n", Cmn_FS::GetErrorDescription(error).c_str());
+        }
+        return false;
+    }
+    for (const Plt_File::EntryInfo& info : infos)
+        // A link may lead anywhere, even above itself: the filing model lists none.
+        if (!info.mIsLink)
+            outEntries.push_back(EntryOf(info));
     return true;
 }
 

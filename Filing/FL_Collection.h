@@ -92,6 +92,9 @@ public:
     static bool DeleteFromDisk(const char* inPath, uint32_t inAttributes);
     // A copy of the object beside it under a free " Copy" name.
     static ECopyProgress DuplicateObject(FL_Object* inObject, CopyProgressCallback inCallback);
+    // The entries of a folder path, links left out; false when it cannot be listed (a reason
+    // other than a missing or forbidden folder is reported and traced).
+    static bool ListEntries(const Cmn_String& inFolder, std::vector<FL_DirectoryEntry>& outEntries);
     // After a failed copy, deletes what lies at the path; returns the result.
     static ECopyProgress RemoveFailedCopy(const Cmn_String& inPath, ECopyProgress inResult);
 

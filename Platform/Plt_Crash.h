@@ -37,6 +37,10 @@ COREKIT_API bool Plt_InstallCrashHandlers(Plt_CrashReporter inReporter);
 COREKIT_API void Plt_PrepareCrashStack();
 COREKIT_API void Plt_ReleaseCrashStack();
 
+// Ends the process through an unhandled memory fault, as a test of the crash handling: the
+// installed handlers report it as any crash.
+[[noreturn]] COREKIT_API void Plt_RaiseFault();
+
 // The name of a fatal signal as the crash report spells it ("ACCESS_VIOLATION",
 // "INT_DIVIDE_BY_ZERO", "ABORT", ...); null for another signal.
 COREKIT_API const char* Plt_CrashExceptionName(int inSignal, int inCode);

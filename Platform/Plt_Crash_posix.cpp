@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <mutex>
@@ -292,4 +293,12 @@ const char* Plt_CrashExceptionName(int inSignal, int inCode)
     default:
         return nullptr;
     }
+}
+
+void Plt_RaiseFault()
+{
+    raise(SIGSEGV);
+    // Without a handler the signal has ended the process already; a handler that returned
+    // leaves the abort.
+    std::abort();
 }

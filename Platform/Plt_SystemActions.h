@@ -42,6 +42,10 @@ public:
     virtual bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs) = 0;
 };
 
+// The program of that name in the folders of PATH (the usual folders when PATH is empty); empty
+// (errno ENOENT) when there is none.
+COREKIT_API std::string Plt_FindProgram(const std::string& inName);
+
 // The installed implementation.
 COREKIT_API Plt_SystemActions& Plt_GetSystemActions();
 // Installs an implementation (null: the system's) and returns the previous one (null: the

@@ -12,30 +12,6 @@ namespace
 // How long the machine's own tools may take to accept a power request.
 constexpr uint32_t kPowerToolBound = 30000;
 
-// The program of that name in the folders of PATH; empty (errno ENOENT) when there is none.
-std::string FindProgram(const std::string& inName)
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size())
-    {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos)
-            end = folders.size();
-        std::string folder = folders.substr(start, end - start);
-        if (!folder.empty() && folder[0] == '/')
-        {
-            std::string candidate = folder + "/" + inName;
-            if (access(candidate.c_str(), X_OK) == 0)
-                return candidate;
-        }
-        start = end + 1;
-    }
-    errno = ENOENT;
-    return {};
-}
-
 bool IsProgramFile(const std::string& inFile)
 {
     struct stat st;
@@ -51,7 +27,7 @@ bool RunToolToEnd(std::vector<std::string> inArguments, uint32_t inBoundMs)
         errno = ENOENT;
         return false;
     }
-    inArguments[0] = FindProgram(inArguments[0]);
+    inArguments[0] = Plt_FindProgram(inArguments[0]);
     if (inArguments[0].empty())
         return false;
     Plt_Process tool;
@@ -90,7 +66,7 @@ public:
             arguments.insert(arguments.end(), inParameters.begin(), inParameters.end());
             return outProcess.Spawn(arguments, inFolder);
         }
-        std::string opener = FindProgram("xdg-open");
+        std::string opener = Plt_FindProgram("xdg-open");
         return !opener.empty() && outProcess.Spawn({opener, inFile}, inFolder);
     }
 
@@ -115,6 +91,29 @@ public:
 Plt_DesktopActions sDesktopActions;
 std::atomic<Plt_SystemActions*> sInstalled{nullptr};
 } // namespace
+
+std::string Plt_FindProgram(const std::string& inName)
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        std::string folder = folders.substr(start, end - start);
+        if (!folder.empty() && folder[0] == '/')
+        {
+            std::string candidate = folder + "/" + inName;
+            if (access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        start = end + 1;
+    }
+    errno = ENOENT;
+    return {};
+}
 
 Plt_SystemActions& Plt_GetSystemActions()
 {

@@ -3,6 +3,7 @@
 #include "LSCmn/Cmn_FS.h"
 #include "LSCmn/Cmn_Log.h"
 #include "Shared/LS_FolderFinder.h"
+#include "Shared/LS_PluginCollection.h"
 #include "Shared/LS_PresetCollections.h"
 #include "Shared/LS_ShowFile.h"
 
@@ -200,6 +201,50 @@ LS_Collection* LS_Collection::CreateConsoleCollection(const FL_Partition* inPart
     if (!ProbePath(path.c_str(), folder, entry))
         return nullptr;
     return new LS_Collection(eLS_CollectionType_Console, inPartition, folder, entry);
+}
+
+namespace
+{
+// The folder that the finder gives, as a folder path and its entry.
+bool ProbeFound(bool inFound, const Cmn_String& inPath, Cmn_String& outFolder,
+                FL_DirectoryEntry& outEntry)
+{
+    return inFound && FL_Collection::ProbePath(inPath.c_str(), outFolder, outEntry);
+}
+} // namespace
+
+LS_PluginCollection* LS_Collection::CreatePluginCollection()
+{
+    Cmn_String path, folder;
+    FL_DirectoryEntry entry;
+    if (!ProbeFound(gLSFolderFinder.FindFolder(path, eLS_Folder_RUXPlugIns, true), path, folder,
+                    entry))
+        return nullptr;
+    return new LS_PluginCollection(folder, entry);
+}
+
+LS_InstallerCollection*
+LS_Collection::CreatePluginInstallerCollection(const FL_Partition* inPartition)
+{
+    Cmn_String path, folder;
+    FL_DirectoryEntry entry;
+    const bool found = inPartition
+                           ? gLSFolderFinder.FindFolder(path, eLS_Folder_TDMPlugIns,
+                                                        inPartition->GetFullPath().c_str(), true)
+                           : gLSFolderFinder.FindFolder(path, eLS_Folder_TDMPlugIns, true);
+    if (!ProbeFound(found, path, folder, entry))
+        return nullptr;
+    return new LS_InstallerCollection(folder, entry, false);
+}
+
+LS_InstallerCollection* LS_Collection::CreateInstalledPluginInstallerCollection()
+{
+    Cmn_String path, folder;
+    FL_DirectoryEntry entry;
+    if (!ProbeFound(gLSFolderFinder.FindFolder(path, eLS_Folder_PlugInInstallers, true), path,
+                    folder, entry))
+        return nullptr;
+    return new LS_InstallerCollection(folder, entry, true);
 }
 
 ECopyProgress LS_Collection::BackupConsole(LS_Collection* inConsoleCollection, const char* inName,

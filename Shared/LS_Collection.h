@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+class LS_InstallerCollection;
+class LS_PluginCollection;
+
 enum ELS_CollectionType : int32_t
 {
     eLS_CollectionType_Show = 0,
@@ -68,6 +71,12 @@ public:
                                  uint32_t inPresetArg2);
     // The console folders that a volume holds; makes the volume's product and consoles folders.
     static LS_Collection* CreateConsoleCollection(const FL_Partition* inPartition);
+    // The plug-ins of the audio engine's plug-in folder, with their installed installers.
+    static LS_PluginCollection* CreatePluginCollection();
+    // The installers of a volume's "TDM Plug-Ins" folder (null: the console's disk's).
+    static LS_InstallerCollection* CreatePluginInstallerCollection(const FL_Partition* inPartition);
+    // The installers cached in the console's "Plug-In Installers" folder.
+    static LS_InstallerCollection* CreateInstalledPluginInstallerCollection();
 
     // Copies of the console's user data to and from a console folder on the console
     // collection's volume (only the settings file with inSettingsOnly), and a two-way sync of a

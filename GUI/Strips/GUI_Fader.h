@@ -49,13 +49,13 @@ public:
     // Invalidates only when the position, the touched state or the overlay changed.
     void Refresh(bool inNow) override;
     void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
+    // The console's Alt: the GUI's key or the control surface's.
+    static bool IsAltHeld();
 
 protected:
     void SetCap(GUI_Bitmap* inTouched, GUI_Bitmap* inUntouched, int32_t inWidth, int32_t inHeight);
     int32_t GetCapHeight() const { return mCapHeight; }
     bool IsInCap(int32_t inX, int32_t inY);
-    // The console's Alt: the GUI's key or the control surface's.
-    static bool IsAltHeld();
 
 private:
     int32_t mDragOffset = 0;

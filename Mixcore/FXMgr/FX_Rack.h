@@ -148,6 +148,9 @@ public:
     bool OpenPaliskConsoleWindow();
     // Kills the host, waits for it and handles the loss as a death.
     void KillPalisk();
+    // Asks the host to end through an unhandled fault, as a test of the crash handling; whether
+    // the request was sent.
+    bool CrashPalisk();
     // The host ended (died) or a pipe lost its connection (not died).
     void PaliskLost(bool inDied);
 

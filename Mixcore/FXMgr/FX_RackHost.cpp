@@ -388,6 +388,12 @@ bool FX_Rack::SetTargetEffect(int32_t inNthEffect, bool inFlag)
     return false;
 }
 
+bool FX_Rack::CrashPalisk()
+{
+    IPC_MessageClass_Service message(IPC_MessageClass_Service::eCrash);
+    return SendToPalisk(message);
+}
+
 bool FX_Rack::OpenPaliskConsoleWindow()
 {
     IPC_MessageClass_Service message(IPC_MessageClass_Service::eNewConsole);

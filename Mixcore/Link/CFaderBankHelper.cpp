@@ -5,6 +5,7 @@
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Vocabulary/DM_FaderBankingTables.h"
 
 namespace
 {
@@ -245,6 +246,7 @@ void CFaderBankHelper::RebuildFaderSlots()
             place(first - 1 + j,
                   mainFaders + kFadersPerSidecarModule * (kind - kFirstSidecarKind) + j);
     }
+    DM_FaderBankingTables::Publish(mFaderSlots);
 }
 
 int32_t CFaderBankHelper::GetMainUnitFaderCount() const

@@ -278,11 +278,14 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     gSE_ScriptEngine.Init(mScriptMonitor.get());
     gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
     gSE_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
+    gSE_ScriptEngine.SetFileOperations(&mConsole->GetFileOperations());
+    gSE_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.Init(mScriptMonitor.get());
     gJS_ScriptEngine.SetStripOperations(&mConsole->GetStripOperations());
     gJS_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
     gJS_ScriptEngine.SetEventOperations(&mConsole->GetEventOperations());
     gJS_ScriptEngine.SetRackOperations(&mConsole->GetRackOperations());
+    gJS_ScriptEngine.SetFileOperations(&mConsole->GetFileOperations());
     if (ReadFlag(Cmn_Preferences::Registry, "Use Java Script Engine"))
         gIF_ScriptEngine = &gJS_ScriptEngine;
     else

@@ -226,11 +226,14 @@ void DM_Mixcore::TearDown()
     gSE_ScriptEngine.Detach();
     gSE_ScriptEngine.SetSnapshotOperations(nullptr);
     gSE_ScriptEngine.SetRackOperations(nullptr);
+    gSE_ScriptEngine.SetFileOperations(nullptr);
+    gSE_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.Shutdown();
     gJS_ScriptEngine.SetStripOperations(nullptr);
     gJS_ScriptEngine.SetSnapshotOperations(nullptr);
     gJS_ScriptEngine.SetEventOperations(nullptr);
     gJS_ScriptEngine.SetRackOperations(nullptr);
+    gJS_ScriptEngine.SetFileOperations(nullptr);
     mScriptMonitor.reset();
     // The rack outlives this program object: it lets go of the listener and the link here.
     if (FX_Rack* rack = mSubsystems.mEffects.GetRack())

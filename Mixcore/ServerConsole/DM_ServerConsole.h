@@ -14,6 +14,7 @@
 #include "Mixcore/ServerConsole/DM_ShowDocument.h"
 #include "Mixcore/ServerConsole/DM_StripSettings.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_EventOperations.h"
+#include "Mixcore/ServerConsole/Interfaces/DM_IF_FileOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_RackOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_SnapshotOperations.h"
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_StripControls.h"
@@ -184,6 +185,7 @@ public:
     DM_IF_StripOperations& GetStripOperations() { return mStripOperations; }
     DM_IF_TimeCodeOperations& GetTimeCodeOperations() { return mTimeCodeOperations; }
     DM_IF_RackOperations& GetRackOperations() { return mRackOperations; }
+    DM_IF_FileOperations& GetFileOperations() { return mFileOperations; }
     // What the strip records ask of the console (installed as DM_IF_StripPersistConsole).
     DM_IF_StripPersistConsole* GetStripPersistConsole() { return &mStripPersist; }
 
@@ -1304,6 +1306,22 @@ private:
         DM_ServerConsole& mConsole;
     };
     RackOperations mRackOperations{*this};
+
+    class FileOperations : public DM_IF_FileOperations
+    {
+    public:
+        explicit FileOperations(DM_ServerConsole& inConsole) : mConsole(inConsole) {}
+        DM_SharedConsole& GetSharedConsole() override;
+        EDM_ShowPath GetShowPath(const Cmn_String& inFolder, const Cmn_String& inShow,
+                                 Cmn_String& outPath) override;
+        bool SaveShow(const Cmn_String& inPath) override;
+        bool LoadShow(const Cmn_String& inPath) override;
+        bool IsAutoSaveEnabled() override;
+
+    private:
+        DM_ServerConsole& mConsole;
+    };
+    FileOperations mFileOperations{*this};
 
     // What the strip records read and change of the console; installed while the console lives.
     class StripPersistConsole : public DM_IF_StripPersistConsole

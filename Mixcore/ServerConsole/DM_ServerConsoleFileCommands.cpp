@@ -11,10 +11,14 @@
 #include "Mixcore/ServerConsole/DM_EffectSettingsStores.h"
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/Plt_File.h"
+#include "Shared/LS_FolderFinder.h"
+#include "Shared/LS_ShowFile.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -332,4 +336,58 @@ void DM_ServerConsole::ReloadCurrentShow()
     if (entry != mLoadedShows.rend())
         mLoadedShows.erase(std::next(entry).base());
     mCurrentShow = mLoadedShows.empty() ? LoadedShow{} : mLoadedShows.back();
+}
+
+namespace
+{
+// A show named by a script or a command stays inside the shows folder: it names a show, not a
+// path, so ".." or a leading "/" in the names cannot reach another file.
+bool ShowIsInsideShows(const std::filesystem::path& inShows, const std::filesystem::path& inFile)
+{
+    const std::filesystem::path shows = std::filesystem::weakly_canonical(inShows);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(inFile);
+    const auto [end, rest] = std::mismatch(shows.begin(), shows.end(), file.begin(), file.end());
+    return end == shows.end() && rest != file.end();
+}
+
+DM_StoreCommand ShowFileCommand(EFileCommand inCommand, const Cmn_String& inPath)
+{
+    DM_StoreCommand command;
+    command.mCommand = inCommand;
+    command.mArguments[0] = eFileItem_Show;
+    std::strncpy(command.mText, inPath.c_str(), DM_StoreCommand::kTextSize);
+    return command;
+}
+} // namespace
+
+DM_SharedConsole& DM_ServerConsole::FileOperations::GetSharedConsole()
+{
+    return mConsole;
+}
+
+EDM_ShowPath DM_ServerConsole::FileOperations::GetShowPath(const Cmn_String& inFolder,
+                                                           const Cmn_String& inShow,
+                                                           Cmn_String& outPath)
+{
+    Cmn_String shows;
+    if (!gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, false))
+        return eDM_ShowPath_NoShowsFolder;
+    const std::filesystem::path file = std::filesystem::path(shows.c_str()) / inFolder.c_str() /
+                                       (std::string(inShow.c_str()) + kShowFileExtension);
+    // A path cut to fit the command would name another file.
+    if (!ShowIsInsideShows(shows.c_str(), file) ||
+        file.native().size() >= static_cast<size_t>(DM_StoreCommand::kTextSize))
+        return eDM_ShowPath_Refused;
+    outPath = Cmn_String(file.c_str());
+    return eDM_ShowPath_Found;
+}
+
+bool DM_ServerConsole::FileOperations::SaveShow(const Cmn_String& inPath)
+{
+    return mConsole.ExecuteFileCommand(ShowFileCommand(eFileCommand_SaveOverwriting, inPath));
+}
+
+bool DM_ServerConsole::FileOperations::LoadShow(const Cmn_String& inPath)
+{
+    return mConsole.ExecuteFileCommand(ShowFileCommand(eFileCommand_Load, inPath));
 }

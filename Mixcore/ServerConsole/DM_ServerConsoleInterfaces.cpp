@@ -2,6 +2,7 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/ServerConsole/DM_IF_AutoSaver.h"
 #include "Mixcore/ServerConsole/DM_IF_EventRunner.h"
 
 DM_SharedConsole& DM_ServerConsole::SnapshotOperations::GetSharedConsole()
@@ -139,6 +140,12 @@ bool DM_ServerConsole::RackOperations::CancelEditModes(bool inConfigMode)
 void DM_ServerConsole::RackOperations::TapTempo()
 {
     mConsole.TapTempo();
+}
+
+bool DM_ServerConsole::FileOperations::IsAutoSaveEnabled()
+{
+    const DM_IF_AutoSaver* autoSaver = mConsole.GetAutoSaver();
+    return autoSaver == nullptr || autoSaver->IsEnabled();
 }
 
 DM_SharedConsole& DM_ServerConsole::EventOperations::GetSharedConsole()

@@ -1,5 +1,7 @@
 #include "Platform/DSPSim/Plt_DSPSimControl.h"
 
+#include "Platform/DSPSim/Plt_DSPSimMemory.h"
+
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/DSPSim/Plt_DSPSimHub.h"
 #include "Platform/DSPSim/Plt_DSPSimPort.h"
@@ -79,6 +81,26 @@ std::string Plt_DSPSimControl::Meter(const Plt_DSPSimBlock& inBlock, int32_t inN
     inBlock.Log(dsp, ePlt_DSPSimEvent_Injected,
                 {ePlt_DSPSimInjected_Meter, static_cast<int32_t>(inSpace),
                  static_cast<int32_t>(inWord), static_cast<int32_t>(inValues.size())});
+    return {};
+}
+
+std::string Plt_DSPSimControl::Memory(const Plt_DSPSimBlock& inBlock, int32_t inNode,
+                                      uint32_t inSpace, uint32_t inAddress,
+                                      const std::vector<uint32_t>& inValues)
+{
+    if (!ValidNode(inBlock, inNode))
+        return NoNode(inNode);
+    if (inSpace > ePlt_DSPSimSpace_P)
+        return "memory words lie in the spaces X, Y and P";
+    Plt_DSPSimBlock::Lock lock(inBlock);
+    Plt_DSPSimDSP& dsp = inBlock.DSP(inNode);
+    for (size_t i = 0; i < inValues.size(); ++i)
+        if (!Plt_DSPSimMemory::Write(inBlock, static_cast<uint32_t>(inNode), inSpace,
+                                     inAddress + static_cast<uint32_t>(i), inValues[i]))
+            return "the simulated memory is full";
+    inBlock.Log(dsp, ePlt_DSPSimEvent_Injected,
+                {ePlt_DSPSimInjected_Memory, static_cast<int32_t>(inSpace),
+                 static_cast<int32_t>(inAddress), static_cast<int32_t>(inValues.size())});
     return {};
 }
 

@@ -23,6 +23,10 @@ std::string ResetPin(const Plt_DSPSimBlock& inBlock, int32_t inNode, int32_t inP
 // The program writes meter values into its parameter image from inWord on.
 std::string Meter(const Plt_DSPSimBlock& inBlock, int32_t inNode, uint32_t inSpace, uint32_t inWord,
                   const std::vector<uint32_t>& inValues);
+// Words of the DSP's memory (space X, Y or P) change from inAddress on, as a fault that damages
+// what the DSP keeps there (its copy of the parameter image in X memory, for one).
+std::string Memory(const Plt_DSPSimBlock& inBlock, int32_t inNode, uint32_t inSpace,
+                   uint32_t inAddress, const std::vector<uint32_t>& inValues);
 // The program sends the host a control-surface frame of 16-bit values on a receive tag, in
 // packets of at most 63 words: the first starts with the frame position 0 and an unused word.
 std::string Frame(const Plt_DSPSimBlock& inBlock, int32_t inNode, uint32_t inTag,

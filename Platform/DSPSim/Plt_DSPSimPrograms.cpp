@@ -43,6 +43,24 @@ void MarkStripsUnmappedAndUnrouted(Plt_DSPSimDSP& ioDSP)
         ioDSP.mImage[0][bit / 24] = kUnmapped;
 }
 
+// Where the programs publish the positions of their copy of the parameter image in X memory (and
+// of their smoothing areas): the master the image's size, its offset and its own position, the
+// channel, effect-return and output programs their position and their unsmoothed and smoothed
+// areas with the areas' length, the output helper its position. The values are those of the
+// programs' memory maps.
+struct Plt_PublishedWord
+{
+    int32_t mCodeId;
+    uint32_t mWord;
+    uint32_t mValue;
+};
+constexpr Plt_PublishedWord kPublishedWords[] = {
+    {5, 15351, 0x1774}, {5, 15352, 0x14},   {5, 15350, 0xA5},  {4, 12057, 0xD8},
+    {4, 12058, 0x3ED0}, {4, 12059, 0x3800}, {4, 12060, 0x168}, {8, 10877, 0xE2},
+    {8, 10878, 0x4426}, {8, 10879, 0x3800}, {8, 10880, 0x213}, {6, 12923, 0x75B},
+    {6, 12924, 0x939},  {6, 12925, 0x177},  {6, 12926, 0x19D}, {9, 12928, 0x239},
+};
+
 // By code id, 4 to 12.
 constexpr Plt_StandIn kStandIns[] = {
     {"Channel DSP", 0, true},          {"Master Mix Engine DSP", 0, false},
@@ -96,6 +114,9 @@ void Plt_DSPSimPrograms::Load(const Plt_DSPSimBlock& inBlock, uint32_t inDSP, in
         dsp.mImage[0][kTDMRAMFreeWord] = kTDMRAMFree;
     if (standIn.mDitherAddressWord != 0)
         dsp.mImage[0][standIn.mDitherAddressWord] = kDitherTable;
+    for (const Plt_PublishedWord& published : kPublishedWords)
+        if (published.mCodeId == inCodeId)
+            dsp.mImage[0][published.mWord] = published.mValue;
     if (inCodeId == kMasterCode)
     {
         MarkStripsUnmappedAndUnrouted(dsp);

@@ -2,7 +2,7 @@
 // custom shell carries a stand-in image (Plt_DSPCode.h) whose id names the program, and loading
 // it records the program and seeds the words of its parameter image that the host reads from a
 // running program and that are not zero (the TDM RAM free count, the dither table's address, the
-// master's meters at their floor).
+// master's meters at their floor, where the programs keep their copy of the parameter image).
 // The running stand-in answers the program's host commands (Plt_DSPSimPort.h).
 #pragma once
 

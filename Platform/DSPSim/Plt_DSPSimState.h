@@ -115,6 +115,7 @@ enum EPlt_DSPSimInjected : int32_t
     ePlt_DSPSimInjected_ResetPin,    // pin (1 or 2), on
     ePlt_DSPSimInjected_Meter,       // space, word, count
     ePlt_DSPSimInjected_Frame,       // tag, identifier, values
+    ePlt_DSPSimInjected_Memory,      // space, address, count
 };
 
 struct Plt_DSPSimLogEntry

@@ -161,6 +161,10 @@ std::string Describe(const Plt_DSPSimLogEntry& inEntry)
             std::snprintf(text, sizeof text, "injected meter space %d word %d count %d", a[1], a[2],
                           a[3]);
             break;
+        case ePlt_DSPSimInjected_Memory:
+            std::snprintf(text, sizeof text, "injected memory %c address %d count %d",
+                          "XYP"[a[1] >= 0 && a[1] < 3 ? a[1] : 0], a[2], a[3]);
+            break;
         default:
             std::snprintf(text, sizeof text, "injected frame tag %d id %d values %d", a[1], a[2],
                           a[3]);

@@ -43,6 +43,9 @@ constexpr const char* kUsage =
   inject --node N meter --word W --level DB [--peak DB] [--clip]
                                         the master writes one meter pair (the peak: the level
                                         unless given); its meter area starts at word 13932
+  inject --node N memory --memory X|Y|P --address A VALUE...
+                                        words of the DSP's memory change (its copy of the
+                                        parameter image lies in X memory)
   inject --node N frame --tag T --id I VALUE...
                                         the program sends a control-surface frame
   inject [--node N] status CALL STATUS [--count C]
@@ -312,7 +315,9 @@ Plt_Injection Refuse(std::string& outError, std::string inWhy)
 // they ask for none. The cards are not looked at.
 Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
 {
-    int64_t node = -1, space = 0, word = -1, tag = -1, id = -1, count = 0;
+    int64_t node = -1, space = 0, word = -1, tag = -1, id = -1, count = 0, address = -1;
+    std::string memory;
+    ioArgs.Text("--memory", memory);
     // A meter pair's dB: what its 12 bits of 1/16 dB hold.
     constexpr int64_t kNoLevel = INT64_MIN;
     int64_t level = kNoLevel, peak = kNoLevel;
@@ -321,7 +326,8 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
         return Refuse(outError, ioArgs.mError);
     if (!ioArgs.Option("--node", 0, INT32_MAX, node) || !ioArgs.Option("--space", 0, 1, space) ||
         !ioArgs.Option("--word", 0, INT32_MAX, word) || !ioArgs.Option("--tag", 0, 14, tag) ||
-        !ioArgs.Option("--id", 0, 63, id) || !ioArgs.Option("--count", 1, INT32_MAX, count))
+        !ioArgs.Option("--id", 0, 63, id) || !ioArgs.Option("--count", 1, INT32_MAX, count) ||
+        !ioArgs.Option("--address", 0, 0xFFFFFF, address))
         return Refuse(outError, ioArgs.mError);
     const std::vector<std::string> args = ioArgs.mArgs;
     if (args.empty())
@@ -433,7 +439,7 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
         };
     }
     if (what != "stall" && what != "drop-replies" && what != "reset-pin" && what != "meter" &&
-        what != "frame")
+        what != "frame" && what != "memory")
         return Refuse(outError, "cannot inject " + what);
     if (node < 0)
         return Refuse(outError, what + " needs --node");
@@ -493,6 +499,21 @@ Plt_Injection ParseInjection(Plt_Arguments& ioArgs, std::string& outError)
         {
             return Plt_DSPSimControl::Meter(inBlock, at, static_cast<uint32_t>(space),
                                             static_cast<uint32_t>(word), values);
+        };
+    }
+    if (what == "memory")
+    {
+        if (memory.size() != 1 || std::string("XYP").find(memory[0]) == std::string::npos)
+            return Refuse(outError, "memory needs --memory X, Y or P");
+        if (address < 0)
+            return Refuse(outError, "memory needs --address");
+        if (!Values(args, 1, values, outError))
+            return {};
+        const auto memorySpace = static_cast<uint32_t>(std::string("XYP").find(memory[0]));
+        return [=](const Plt_DSPSimBlock& inBlock)
+        {
+            return Plt_DSPSimControl::Memory(inBlock, at, memorySpace,
+                                             static_cast<uint32_t>(address), values);
         };
     }
     if (tag < 0 || id < 0)

@@ -13,10 +13,12 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddStripEditor(images);
     Art_AddInputsPage(images);
     Art_AddOptionsPage(images);
+    Art_AddEventsPane(images);
     Art_AddOutputsPage(images);
     Art_AddSnapshotsPage(images);
     Art_AddRecallSafe(images);
     Art_AddRoutingPage(images);
     Art_AddFilingPage(images);
+    Art_AddPlugInsPage(images);
     return images;
 }

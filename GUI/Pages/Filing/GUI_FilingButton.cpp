@@ -18,8 +18,23 @@ void GUI_FilingButton::SetTarget(int32_t inFilingKind, DM_StripType inTarget)
     Refresh(false);
 }
 
+void GUI_FilingButton::SetRackSlotTarget(int32_t inRackSlot)
+{
+    mFilingKind = cPlugInPresets;
+    mTarget = DM_StripType();
+    mRackSlot = inRackSlot;
+    Refresh(false);
+}
+
 void GUI_FilingButton::OnRelease()
 {
+    if (mFilingKind == cPlugInPresets)
+    {
+        Cmn_Trace("The filing window is not built yet: the plug-in presets of rack slot %d are "
+                  "not shown.\n",
+                  mRackSlot);
+        return;
+    }
     Cmn_Trace("The filing window is not built yet: the presets of kind %d for strip 0x%03X are "
               "not shown.\n",
               mFilingKind, mTarget.mValue);

@@ -1,6 +1,7 @@
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 
 #include "GUI/Pages/Options/GUI_BussesOptionsPane.h"
+#include "GUI/Pages/Options/GUI_EventsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_MiscOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
@@ -105,6 +106,8 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
         return new GUI_BussesOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_Misc)
         return new GUI_MiscOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    if (inPane == eOptionsPane_Events)
+        return new GUI_EventsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     return new OptionsPlaceholderPane(this, inRoot, inPane);
 }
 

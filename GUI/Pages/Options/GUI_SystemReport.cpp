@@ -1,6 +1,7 @@
 #include "GUI/Pages/Options/GUI_SystemReport.h"
 
 #include "GUI/Pages/Options/GUI_PatchListReport.h"
+#include "GUI/Pages/Options/GUI_PlugInReport.h"
 #include "GUI/Pages/Options/GUI_ReportHTML.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -294,7 +295,7 @@ Cmn_String DownloadPage()
     return GUI_SystemReport::cDefaultPlugInDownloadPage;
 }
 
-void WritePlugIns()
+void WritePlugIns(DM_SharedConsole& inConsole)
 {
     Markup("<br>");
     if (ReportStandAlone())
@@ -316,15 +317,7 @@ void WritePlugIns()
         HTML_Element link("a", Attribute("href", HTML_Escape(page)).c_str());
         Text(page + ".");
     }
-    Table table(100, 1);
-    Row header;
-    for (const char* title :
-         {"Plug-In Name", "Manufacturer", "Product Version", "File Version", "Update Available"})
-        TextCell(title, {}, true);
-    TextCell("Used in Current Show File", {.mWidth = 8}, true);
-    // The installed plug-ins come from the plug-in collection of the filing, which is not built.
-    Cmn_Trace("System report: the plug-in collection is not built: no installed plug-in is "
-              "listed.\n");
+    GUI_SystemReport::WriteInstalledPlugIns(inConsole);
 }
 
 void WriteConfiguration(DM_SharedConsole& inConsole, const CME_HWEnvironment& inHW)
@@ -536,7 +529,7 @@ void WriteSystemInformation(DM_SharedConsole& inConsole)
     if (inConsole.IsFeatureAvailable(cFeatureStageRacks) ||
         inConsole.IsFeatureAvailable(eFeature_Brel48A))
         WriteStageSection(inConsole, hw);
-    WritePlugIns();
+    WritePlugIns(inConsole);
     PageBreak untilTheEnd;
     Heading("Show File Information");
     WriteShowTable(inConsole);

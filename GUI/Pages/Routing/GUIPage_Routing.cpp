@@ -4,7 +4,10 @@
 #include "GUI/Client/GUI_PropertyActions.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Pages/Options/GUI_USBKeySaveAlert.h"
+#include "GUI/Pages/Routing/GUI_DirectsRoutingPanel.h"
 #include "GUI/Pages/Routing/GUI_InputsRoutingPanel.h"
+#include "GUI/Pages/Routing/GUI_InsertsRoutingPanel.h"
+#include "GUI/Pages/Routing/GUI_MastersRoutingPanel.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Strips/ACS/GUI_ACSInputActions.h"
 #include "GUI/Strips/ACS/GUI_ACSInputSection.h"
@@ -38,20 +41,6 @@ GUI_RangedSettingValue* RoutingTabSetting()
         return &gGUIMixcore->mRoutingTab;
     static GUI_RangedSettingValue sTab{0, 3};
     return &sTab;
-}
-
-// The V tab of a strip kind in a panel whose tabs list channels, FX returns and output strips.
-int32_t StripKindTab(EStripType inType)
-{
-    switch (inType)
-    {
-    case eStripType_Input_MicLine:
-        return 1;
-    case eStripType_Input_FXReturn:
-        return 2;
-    default:
-        return 4;
-    }
 }
 
 // The H tab of an I/O group: stage racks 1 and 2, front of house (analog and misc), option cards.
@@ -147,6 +136,12 @@ int32_t GUIPage_Routing::OnCreate(const Plt_CreateStruct* inCreate)
     auto* holder = new GUI_Pane(this, mRoot, cPanelPosition, GUI_RoutingPanel::cSize);
     mRoutingPanel[eRoutingPanel_Inputs] =
         new GUI_InputsRoutingPanel(this, holder, {0, 0}, GUI_RoutingPanel::cSize);
+    mRoutingPanel[eRoutingPanel_Masters] =
+        new GUI_MastersRoutingPanel(this, holder, {0, 0}, GUI_RoutingPanel::cSize);
+    mRoutingPanel[eRoutingPanel_Directs] =
+        new GUI_DirectsRoutingPanel(this, holder, {0, 0}, GUI_RoutingPanel::cSize);
+    mRoutingPanel[eRoutingPanel_Inserts] =
+        new GUI_InsertsRoutingPanel(this, holder, {0, 0}, GUI_RoutingPanel::cSize);
     for (GUI_RoutingPanel* panel : mRoutingPanel)
         if (panel != nullptr)
             panel->SetVisible(false, false);
@@ -284,7 +279,8 @@ void GUIPage_Routing::RevealStrip(int32_t inPanel, int32_t inTargetSelector,
             return;
         GUI_PatchbaySettings* settings = GUI_RoutingPanel::SettingsOf(eGUI_Patchbay_Inputs);
         mRoutingTab->Set(eRoutingPanel_Inputs);
-        settings->mVerticalTab.Set(settings->mVerticalTab.Get() | StripKindTab(strip.GetType()));
+        settings->mVerticalTab.Set(settings->mVerticalTab.Get() |
+                                   GUI_StripKindTab(strip.GetType()));
         if (const auto* input = dynamic_cast<const DM_InputStrip*>(console->GetStrip(strip)))
             patch = input->mInput[eSide_Left].GetValue();
         if (inSetHorizontalTab && DM_PatchBayIO::GetNumberInputsInGroup(patch.GetType()) > 0)
@@ -297,18 +293,116 @@ void GUIPage_Routing::RevealStrip(int32_t inPanel, int32_t inTargetSelector,
         break;
     }
     case eRoutingPanel_Masters:
+    {
+        const int32_t tab = GUI_MasterKindTab(strip.GetType());
+        if (tab == 0)
+            return;
+        mRoutingTab->Set(eRoutingPanel_Masters);
+        patch = SelectOutputPanelTabs(eGUI_Patchbay_Masters, strip, false, tab, inSetHorizontalTab);
+        break;
+    }
     case eRoutingPanel_Directs:
     case eRoutingPanel_Inserts:
-        // Their panels are not built: nothing to reveal the strip in.
-        Cmn_Trace("The Routing page's panel %d is not built yet: the strip is not revealed.\n",
-                  inPanel);
-        return;
+    {
+        if (k < eStripType_Input_MicLine || k > eStripType_Output_LCR)
+            return;
+        if (k > eStripType_Input_FXReturn && !strip.IsAnAudioMaster())
+            Cmn_Assert::FailedVerify("target.IsAnAudioMaster()", __FILE__, __LINE__);
+        const bool directs = inPanel == eRoutingPanel_Directs;
+        mRoutingTab->Set(inPanel);
+        patch = SelectOutputPanelTabs(directs ? eGUI_Patchbay_Directs : eGUI_Patchbay_Inserts,
+                                      strip, true, GUI_StripKindTab(strip.GetType()),
+                                      directs && inSetHorizontalTab);
+        break;
+    }
     default:
         Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
         return;
     }
     if (GUI_RoutingPanel* shown = GetShownPanel())
         shown->Reveal(strip, patch, inMoveCursor);
+}
+
+DM_PatchBayIO GUIPage_Routing::SelectOutputPanelTabs(int32_t inPatchbay, DM_StripType inStrip,
+                                                     bool inDirectOut, int32_t inVerticalTab,
+                                                     bool inSetHorizontalTab)
+{
+    GUI_PatchbaySettings* settings =
+        GUI_RoutingPanel::SettingsOf(static_cast<EGUI_Patchbay>(inPatchbay));
+    settings->mVerticalTab.Set(settings->mVerticalTab.Get() | inVerticalTab);
+    DM_PatchBayIO output;
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (!inSetHorizontalTab || console == nullptr)
+        return output;
+    DM_OutputUser user;
+    if (!user.InitAsStripOutput(inStrip, eSide_Left, inDirectOut))
+    {
+        Cmn_Assert::FailedVerify(inDirectOut ? "user.InitAsStripOutput(target, eSide_Left, true)"
+                                             : "user.InitAsStripOutput(target, eSide_Left, false)",
+                                 __FILE__, __LINE__);
+        return output;
+    }
+    if (console->GetImageValue(console->mOutputAssignments).FindFirstOutput(user, output) &&
+        DM_PatchBayIO::GetNumberOutputsInGroup(output.GetType()) > 0)
+        if (const int32_t tab = GroupTab(output.GetType()); tab != 0)
+            settings->mHorizontalTab.Set(tab);
+    return output;
+}
+
+void GUIPage_Routing::RevealOutputUser(DM_PatchBayIO inOutput, DM_OutputUser inUser)
+{
+    const DM_StripType strip = inUser.GetStripType();
+    const EOutputUserType kind = inUser.GetUserType();
+    if (kind == eOutputUserType_PlugInOutput)
+        return;
+    if (kind == eOutputUserType_None || (kind != eOutputUserType_MonitorBus && strip.IsNone()))
+    {
+        Cmn_Assert::FailedVerify("!striptype.IsNone() && userType != eOutputUserType_None",
+                                 __FILE__, __LINE__);
+        return;
+    }
+    const int32_t groupTab = DM_PatchBayIO::GetNumberOutputsInGroup(inOutput.GetType()) > 0
+                                 ? GroupTab(inOutput.GetType())
+                                 : 0;
+    const auto select =
+        [&](EGUI_Patchbay inPatchbay, int32_t inPanel, int32_t inVerticalTab, bool inGroup)
+    {
+        GUI_PatchbaySettings* settings = GUI_RoutingPanel::SettingsOf(inPatchbay);
+        mRoutingTab->Set(inPanel);
+        settings->mVerticalTab.Set(inVerticalTab);
+        if (inGroup && groupTab != 0)
+            settings->mHorizontalTab.Set(groupTab);
+    };
+    switch (kind)
+    {
+    case eOutputUserType_MonitorBus:
+        select(eGUI_Patchbay_Masters, eRoutingPanel_Masters, 1, false);
+        break;
+    case eOutputUserType_StripOutput:
+        if (!strip.IsAnAudioMaster())
+            return;
+        select(eGUI_Patchbay_Masters, eRoutingPanel_Masters, GUI_MasterKindTab(strip.GetType()),
+               true);
+        break;
+    case eOutputUserType_DirectOutput:
+        select(eGUI_Patchbay_Directs, eRoutingPanel_Directs, GUI_StripKindTab(strip.GetType()),
+               true);
+        break;
+    case eOutputUserType_HWInsert:
+        select(eGUI_Patchbay_Inserts, eRoutingPanel_Inserts, GUI_StripKindTab(strip.GetType()),
+               false);
+        break;
+    default:
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+        return;
+    }
+    if (GUI_RoutingPanel* shown = GetShownPanel())
+    {
+        if (kind == eOutputUserType_MonitorBus)
+            shown->RevealMonitor(inUser.IsLeftSide() ? 0 : 1, inOutput);
+        else
+            shown->Reveal(strip, inOutput, false);
+    }
 }
 
 // ---- Input section
@@ -344,9 +438,7 @@ void GUIPage_Routing::LayoutInputSection()
             ? shown
             : (console->GetImageValue(DM_CSTargetIsInput(*console)) ? eRoutingPanel_Inputs
                                                                     : eRoutingPanel_Masters);
-    // Only the inputs panel is built to reveal a strip in.
-    if (panel == eRoutingPanel_Inputs)
-        RevealStrip(panel, 2, false, false, true);
+    RevealStrip(panel, 2, false, false, true);
 }
 
 // ---- Export

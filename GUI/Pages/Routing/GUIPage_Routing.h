@@ -3,7 +3,7 @@
 // input card options, phase, delay, high-pass filter, solo, mute and direct out) and the button
 // that exports the patch list. The panels follow the GUI's patchbay settings; a strip is revealed
 // in them by the page itself when the target changes and by the data model's reveal command.
-// Only the inputs panel is built: the other three tabs stay hidden. Main thread only.
+// Main thread only.
 #pragma once
 
 #include "GUI/Settings/GUI_SettingValue.h"
@@ -12,6 +12,7 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "Mixcore/Public/Model/DM_StripType.h"
+#include "Mixcore/Public/Vocabulary/DM_OutputAssignments.h"
 
 #include <array>
 #include <cstdint>
@@ -89,6 +90,10 @@ public:
     // current cell moved to it.
     void RevealStrip(int32_t inPanel, int32_t inTargetSelector, bool inSetHorizontalTab,
                      bool inSwitchPage, bool inMoveCursor);
+    // Shows the panel and tabs of an output's user (a master's output or the monitor bus, a
+    // direct out, an insert) with its row and the output's column in view; a plug-in's output
+    // shows nothing.
+    void RevealOutputUser(DM_PatchBayIO inOutput, DM_OutputUser inUser);
     // The next (inDirection >= 0) or previous visible panel tab; 0 lands on the first visible.
     void StepTab(int32_t inDirection);
     // Each panel's tabs by the hardware; a panel without rows or columns loses its page tab.
@@ -103,6 +108,10 @@ public:
 private:
     int32_t OnCreate(const Plt_CreateStruct* inCreate) override;
     void BuildInputSection();
+    // An output panel's tabs for a strip: its kind's V tab added and, when asked, the group of
+    // the strip's first output (its main or direct output) selected; that output, or none.
+    DM_PatchBayIO SelectOutputPanelTabs(int32_t inPatchbay, DM_StripType inStrip, bool inDirectOut,
+                                        int32_t inVerticalTab, bool inSetHorizontalTab);
     void OnRoutingTabChanged();
     void ShowSelectedPanel();
     void LayoutInputSection();

@@ -1,7 +1,6 @@
 #include "GUI/Pages/Routing/GUI_InputsRoutingPanel.h"
 
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
-#include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -18,7 +17,6 @@ constexpr int32_t cGroupTabs[] = {-610, -606, -608, -607};
 constexpr int32_t cInputsFromStudioTabs[] = {-936, -937};
 constexpr int32_t cInputsFromMADITabs[] = {-1159, -1160};
 constexpr int32_t cSingleStageTab = -1090;
-constexpr int32_t cOptionGroupTabs[] = {-607, -1162, -1163};
 constexpr int32_t cFOHMiscOrder[] = {4, 5, 6, 7, 0, 1, 8};
 constexpr int32_t cFOHFeature = 11;
 constexpr int32_t cFOHInputs = 24;
@@ -63,11 +61,7 @@ DM_InputStrip* GUI_RowInputStrip(const GUI_RoutingRowEntry& inEntry)
 void GUI_InputsVLabels::RebuildRows()
 {
     ClearRows();
-    const int32_t tabs = GetSettings()->mVerticalTab.Get();
-    if ((tabs & 1) != 0)
-        AddStripRows(eStripType_Input_MicLine);
-    if ((tabs & 2) != 0)
-        AddStripRows(eStripType_Input_FXReturn);
+    AddStripKindRows(GetSettings()->mVerticalTab.Get() & 3);
     TakeRowCount();
 }
 
@@ -244,28 +238,17 @@ GUI_InputsRoutingPanel::GUI_InputsRoutingPanel(CGUIPage* inOwner, GUI_Pane* inPa
                                                Plt_Point inPosition, Plt_Size inSize)
     : GUI_RoutingPanel(inOwner, inParent, inPosition, inSize, SettingsOf(eGUI_Patchbay_Inputs))
 {
-    auto* rowScroller = new GUI_ScrollPane(mOwner, this, {52, 153}, {96, 400});
-    mRoutingVLabelTable = new GUI_InputsVLabels(mOwner, rowScroller, {0, 0},
-                                                {96, GUIPatchbayGrid::cCellSize}, mSettings);
-    auto* columnScroller = new GUI_ScrollPane(mOwner, this, {150, 103}, {640, 50});
-    mColumnTable = new GUI_InputsHLabels(
-        mOwner, columnScroller, {0, 0},
-        {GUIPatchbayGrid::cCellSize, GUI_RoutingHLabelTable::cHeight}, mSettings);
-    auto* gridScroller = new GUI_ScrollPane(mOwner, this, {150, 153}, {640, 400});
-    mGrid = new GUI_InputsPatchbay(mOwner, gridScroller, {0, 0}, mRoutingVLabelTable, mColumnTable,
+    const Views views = AddViews();
+    mRoutingVLabelTable =
+        new GUI_InputsVLabels(mOwner, views.rows, {0, 0}, cRowTableSize, mSettings);
+    mColumnTable =
+        new GUI_InputsHLabels(mOwner, views.columns, {0, 0}, cColumnTableSize, mSettings);
+    mGrid = new GUI_InputsPatchbay(mOwner, views.grid, {0, 0}, mRoutingVLabelTable, mColumnTable,
                                    mSettings);
-    mHorizontalBar = new GUI_HScrollBar(mOwner, this, {145, 554}, {646, 22});
-    mHorizontalBar->AttachScrollPane(columnScroller);
-    mHorizontalBar->AddLinkedPane(gridScroller);
-    mVerticalBar = new GUI_VScrollBar(mOwner, this, {792, 149}, {22, 405});
-    mVerticalBar->AttachScrollPane(rowScroller);
-    mVerticalBar->AddLinkedPane(gridScroller);
-    mVerticalTabs = new GUI_TabListPane(mOwner, this, {3, 148}, {37, 407}, 2, cRowTabs,
-                                        &mSettings->mVerticalTab, true);
-    mHorizontalTabs = new GUI_TabListPane(mOwner, this, {144, 56}, {676, 37}, 4, cGroupTabs,
-                                          &mSettings->mHorizontalTab, true);
-    mRouteDisplay = new GUI_InputsRouteDisplay(mOwner, this, {63, 0}, {708, 40},
-                                               mRoutingVLabelTable, mColumnTable, mSettings);
+    AddBarsAndTabs(views, 2, cRowTabs, 4, cGroupTabs);
+    mRouteDisplay =
+        new GUI_InputsRouteDisplay(mOwner, this, cRouteDisplayPosition, cRouteDisplaySize,
+                                   mRoutingVLabelTable, mColumnTable, mSettings);
     UpdateTabs();
 }
 
@@ -287,11 +270,5 @@ void GUI_InputsRoutingPanel::UpdateTabs()
                                              : cGroupTabs[half];
         mHorizontalTabs->SetTabBitmap(half, image);
     }
-    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    const int32_t madiMode =
-        console != nullptr
-            ? console->GetImageValue(console->mCurrentHWEnvironment).GetMADICardMode()
-            : 0;
-    if (madiMode >= 0 && madiMode <= 2)
-        mHorizontalTabs->SetTabBitmap(3, cOptionGroupTabs[madiMode]);
+    UpdateOptionGroupTab();
 }

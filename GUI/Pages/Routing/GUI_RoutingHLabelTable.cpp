@@ -1,16 +1,22 @@
 #include "GUI/Pages/Routing/GUI_RoutingHLabelTable.h"
 
+#include "GUI/Pages/Routing/GUIPage_Routing.h"
+#include "GUI/Pages/Routing/GUI_OutputRoutingPanes.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "GUI/Toolkit/Panes/GUI_PointerWarp.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <tuple>
 
 namespace
 {
@@ -25,6 +31,37 @@ constexpr Plt_Colour cFrameDark = 0x6C5B4E;   // RGB(78, 91, 108)
 constexpr Plt_Colour cFrameLight = 0xBBAB90;  // RGB(144, 171, 187)
 constexpr int32_t cBackgroundTop = 24;
 constexpr int32_t cStageChannelsPerGroup = 48;
+constexpr int32_t cChannelsPerCard = 8;
+constexpr int32_t cOptionCardHalf = 16;
+constexpr int32_t cConsoleCommandDomain = 1;
+constexpr int32_t cANetAutoLinkCommand = 2;
+
+// The cards of the A-Net pair that holds the output card; both -1 for another card.
+void ANetPairOf(int32_t inCard, int32_t& outFirst, int32_t& outSecond)
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    outFirst = outSecond = -1;
+    if (console == nullptr || !console->GetStageOutputCardPair(inCard, outFirst, outSecond))
+        outFirst = outSecond = -1;
+}
+
+// Every output pair entry of the A-Net pair's cards.
+template <class Visit> void ForEachPairLink(int32_t inFirst, int32_t inSecond, Visit inVisit)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    for (int32_t card : {inFirst, inSecond})
+        if (console != nullptr && card >= 0)
+            for (int32_t pair = 0; pair < cDM_OutputPairsPerCard; ++pair)
+                inVisit(card, pair, DM_OutputPairLink(*console, card, pair));
+}
+
+void ClearAutoLink(int32_t inFirst, int32_t inSecond)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    for (int32_t card : {inFirst, inSecond})
+        if (console != nullptr && card >= 0)
+            DM_OutputCardLink(*console, card).RequestValue(false);
+}
 
 bool IsStageGroup(DM_PatchBayIO inIO)
 {
@@ -56,11 +93,47 @@ DM_StageCardOfChannel StageCardOf(DM_PatchBayIO inIO, bool inInput)
     return card;
 }
 
+// The first stage channel of the A-Net output pair (a first-half card and the second-half card
+// after it in the same rack) that holds the point; -1 for a point of another card.
+int32_t ANetPairStart(DM_PatchBayIO inIO, bool inInput)
+{
+    const DM_IF_PatchBayHardware* hardware = DM_IF_PatchBayHardware::sHardware;
+    const int32_t channel = StageChannelOf(inIO);
+    const int32_t first = channel / cChannelsPerCard * cChannelsPerCard;
+    DM_StageCardOfChannel card;
+    if (inInput || hardware == nullptr || !hardware->GetStageCardOfChannel(false, first, card))
+        return -1;
+    const auto cardAt = [hardware](int32_t inChannel, DM_StageCardOfChannel& outCard)
+    {
+        return inChannel >= 0 && hardware->GetStageCardOfChannel(false, inChannel, outCard);
+    };
+    DM_StageCardOfChannel other;
+    if (card.mCardType == eStageIOCard_ANetOutput && cardAt(first + cChannelsPerCard, other) &&
+        other.mCardType == eStageIOCard_ANetOutput2 && other.mRack == card.mRack)
+        return first;
+    if (card.mCardType == eStageIOCard_ANetOutput2 && cardAt(first - cChannelsPerCard, other) &&
+        other.mCardType == eStageIOCard_ANetOutput && other.mRack == card.mRack)
+        return first - cChannelsPerCard;
+    return -1;
+}
+
 // The caption of a stage card's run and how many columns the card covers.
 Cmn_String StageCardCaption(DM_PatchBayIO inIO, bool inInput, bool& outMenu)
 {
-    const DM_StageCardOfChannel card = StageCardOf(inIO, inInput);
+    DM_StageCardOfChannel card = StageCardOf(inIO, inInput);
     outMenu = false;
+    // An A-Net pair is captioned once, by its first card's letter and the second's.
+    if (const int32_t pair = ANetPairStart(inIO, inInput); pair >= 0)
+    {
+        DM_StageCardOfChannel second;
+        DM_IF_PatchBayHardware::sHardware->GetStageCardOfChannel(false, pair, card);
+        DM_IF_PatchBayHardware::sHardware->GetStageCardOfChannel(false, pair + cChannelsPerCard,
+                                                                 second);
+        outMenu = true;
+        const char letters[] = {DM_PatchBayIO::GetSlotLetter(card.mSlot), 0,
+                                DM_PatchBayIO::GetSlotLetter(second.mSlot), 0};
+        return Cmn_String("A-Net Card ") + letters + " & " + (letters + 2);
+    }
     if (card.mCardType == eStageIOCard_None)
         return "Unavailable";
     const bool hub = card.mRack == 3;
@@ -112,12 +185,16 @@ int32_t StageCardWidth(DM_PatchBayIO inIO, bool inInput)
     const DM_StageCardOfChannel card = StageCardOf(inIO, inInput);
     if (card.mCardType == eStageIOCard_AnalogDigitalOutput16)
         return 8;
+    if (ANetPairStart(inIO, inInput) >= 0)
+        return 2 * cChannelsPerCard;
     return card.mRack == 3 && !DM_IsEightChannelCardType(card.mCardType) ? 16 : 8;
 }
 
 // The first stage channel of the card run that holds the point.
 int32_t StageRunStart(DM_PatchBayIO inIO, bool inInput)
 {
+    if (const int32_t pair = ANetPairStart(inIO, inInput); pair >= 0)
+        return pair;
     const int32_t width = StageCardWidth(inIO, inInput);
     return StageChannelOf(inIO) / width * width;
 }
@@ -381,6 +458,175 @@ void GUI_RoutingHLabelTable::OnCursorChanged()
     for (int32_t changed : {previous, column})
         if (changed >= 0 && changed < mColumns)
             InvalidateCell(0, changed, false);
+}
+
+// ---- The output header's menus and reveal
+
+GUI_RoutingHLabelTable::CaptionRun GUI_RoutingHLabelTable::RunOf(int32_t inColumn) const
+{
+    for (const CaptionRun& run : GetCaptionRuns())
+        if (inColumn >= run.mFirst && inColumn < run.mFirst + run.mCount)
+            return run;
+    return {inColumn, 1, "", false};
+}
+
+GUI_PopupMenu* GUI_RoutingHLabelTable::BuildLinkMenu(int32_t inColumn) const
+{
+    const DM_PatchBayIO io = GetIOAt(inColumn);
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (mInputs || console == nullptr || !IsStageGroup(io))
+        return nullptr;
+    const int32_t type = StageCardOf(io, false).mCardType;
+    if (type != eStageIOCard_ANetOutput && type != eStageIOCard_ANetOutput2 &&
+        type != eStageIOCard_ANetOutput16)
+        return nullptr;
+    const int32_t card = StageChannelOf(io) / cChannelsPerCard;
+    int32_t first = -1;
+    int32_t second = -1;
+    ANetPairOf(card, first, second);
+    bool anyLinked = false;
+    bool anyUnlinked = false;
+    ForEachPairLink(first, second,
+                    [&](int32_t, int32_t, const DM_Property<bool>& inLink)
+                    { (console->GetImageValue(inLink) ? anyLinked : anyUnlinked) = true; });
+    const auto command = [](Cmn_String inValues, const char* inWord)
+    {
+        return inValues.Push(inWord).Push("AviomMode");
+    };
+    auto* menu = new GUI_PopupMenu;
+    const GUI_PopupMenuHandle root = menu->GetRoot();
+    const auto checked = [](bool inOn)
+    {
+        return inOn ? GUI_PopupMenuItem::eStyle_Checked : 0u;
+    };
+    menu->InsertItem(root, "Auto Link", command(Cmn_String().Push(card), "AviomAutoMode"), true,
+                     checked(console->GetImageValue(
+                         DM_OutputCardLink(*const_cast<DM_SharedConsole*>(console), card))));
+    const Cmn_String cards = Cmn_String().Push(first).Push(second);
+    menu->InsertItem(root, "Link All", command(cards, "AviomLinkAll"), anyUnlinked, 0);
+    menu->InsertItem(root, "Unlink All", command(cards, "AviomLinkNone"), anyLinked, 0);
+    menu->InsertSeparator(root);
+    ForEachPairLink(first, second,
+                    [&](int32_t inCard, int32_t inPair, const DM_Property<bool>& inLink)
+                    {
+                        const int32_t output = inCard * cChannelsPerCard + 2 * inPair + 1;
+                        Cmn_String text;
+                        text.Printf("Link Outputs %d-%d", output, output + 1);
+                        menu->InsertItem(root, text,
+                                         command(Cmn_String().Push(output), "AviomLinkChannels"),
+                                         true, checked(console->GetImageValue(inLink)));
+                    });
+    return menu;
+}
+
+GUI_PopupMenu* GUI_RoutingHLabelTable::BuildFormatMenu(int32_t inColumn) const
+{
+    const DM_PatchBayIO io = GetIOAt(inColumn);
+    const DM_IF_PatchBayHardware* hardware = DM_IF_PatchBayHardware::sHardware;
+    const bool second = io.GetIndex() >= cOptionCardHalf;
+    if (mInputs || io.GetType() != ePatchBayType_Assignables || hardware == nullptr ||
+        !hardware->IsLurrenPresent(second))
+        return nullptr;
+    const int32_t format = hardware->GetLurrenChannelFormat(second);
+    const char* card = second ? "MADIOutputModeForMADI2" : "MADIOutputModeForMADI1";
+    auto* menu = new GUI_PopupMenu;
+    for (const auto& [text, value, word] :
+         {std::tuple{"64 Channel MADI Output", 1, "MADIOutput_64ch"},
+          std::tuple{"56 Channel MADI Output", 0, "MADIOutput_56ch"}})
+        menu->InsertItem(menu->GetRoot(), text,
+                         Cmn_String().Push(word).Push(card).Push("MADIOutputMode"), true,
+                         format == value ? GUI_PopupMenuItem::eStyle_Checked : 0u);
+    return menu;
+}
+
+void GUI_RoutingHLabelTable::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    Cmn_String answer = inText;
+    Cmn_String mode;
+    Cmn_String word;
+    if (console == nullptr || !answer.Pop(mode) || !answer.Pop(word) ||
+        (mode != "AviomMode" && mode != "MADIOutputMode"))
+    {
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+        return;
+    }
+    int32_t first = -1;
+    int32_t second = -1;
+    if (word == "AviomAutoMode")
+    {
+        int32_t card = -1;
+        answer.Pop(card);
+        ANetPairOf(card, first, second);
+        const int32_t lead = first >= 0 ? first : second;
+        if (lead < 0)
+        {
+            Cmn_Assert::FailedVerify("rightIndex >= 0", __FILE__, __LINE__);
+            return;
+        }
+        const bool on = !console->GetImageValue(DM_OutputCardLink(*console, lead));
+        for (int32_t each : {first, second})
+            if (each >= 0)
+                DM_OutputCardLink(*console, each).RequestValue(on);
+        // The data model then links the pairs that stereo and linked strips use.
+        if (on)
+            GUI_Shell::Get().SendCommand(cConsoleCommandDomain, cANetAutoLinkCommand, 0, 0, 0);
+    }
+    else if (word == "AviomLinkChannels")
+    {
+        int32_t output = 0;
+        answer.Pop(output);
+        if (output < 1 || output > 2 * cDM_OutputPairsPerCard * cMaxNumberStageOutputCards)
+            return;
+        ANetPairOf((output - 1) / cChannelsPerCard, first, second);
+        ClearAutoLink(first, second);
+        console->mStageAviomLinkedPair[(output - 1) / 2].RequestToggle();
+    }
+    else if (word == "AviomLinkAll" || word == "AviomLinkNone")
+    {
+        answer.Pop(second);
+        answer.Pop(first);
+        const bool link = word == "AviomLinkAll";
+        ForEachPairLink(first, second,
+                        [link](int32_t, int32_t, DM_Property<bool>& inLink)
+                        { inLink.RequestValue(link); });
+        ClearAutoLink(first, second);
+    }
+    else if (word == "MADIOutputModeForMADI1" || word == "MADIOutputModeForMADI2")
+    {
+        Cmn_String value;
+        answer.Pop(value);
+        if (value != "MADIOutput_56ch" && value != "MADIOutput_64ch")
+            return;
+        console->mMADIChannelFormats[word == "MADIOutputModeForMADI2" ? 1 : 0].RequestValue(
+            static_cast<ELurrenChannelFormat>(value == "MADIOutput_64ch" ? 1 : 0));
+    }
+    else
+        Cmn_Assert::FailedVerify("false", __FILE__, __LINE__);
+}
+
+void GUI_RoutingHLabelTable::OnCellPress(uint32_t, int32_t, int32_t inY, int32_t, int32_t inColumn,
+                                         const Plt_Rect& inCell)
+{
+    if (mInputs || inColumn < 0 || inColumn >= GetNumberColumns())
+        return;
+    const DM_PatchBayIO io = GetIOAt(inColumn);
+    if (inY < cBackgroundTop && (IsStageGroup(io) || io.GetType() == ePatchBayType_Assignables))
+    {
+        GUI_PopupMenu* menu =
+            IsStageGroup(io) ? BuildLinkMenu(inColumn) : BuildFormatMenu(inColumn);
+        if (menu == nullptr)
+            return;
+        // At the run's left edge, or the view's when the run starts out of view.
+        const int32_t viewLeft = GetClipRect().left - mWindowRect.left;
+        const int32_t left = std::max(RunOf(inColumn).mFirst * cColumnWidth, viewLeft);
+        menu->Show(this, {left, (inCell.top + inCell.bottom) / 2}, 0, 0);
+        return;
+    }
+    if (!IsColumnInUse(inColumn))
+        return;
+    if (auto* page = dynamic_cast<GUIPage_Routing*>(mOwner))
+        page->RevealOutputUser(io, GUI_OutputUserOf(io));
 }
 
 // ---- Keys and mouse

@@ -10,6 +10,8 @@
 #include "GUI/Pages/Routing/GUIPatchbayGrid.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
 
+class GUI_PopupMenu;
+
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +58,21 @@ public:
     // Type-to-find over the column numbers: from the first column (eGUI_FindMode_First) or on
     // from the current one either way.
     bool FindColumnByNumber(const Cmn_String& inText, int32_t inMode);
+
+    // ---- The output header's menus and reveal
+    // The A-Net link menu of a stage output column's card pair; null for a column of another
+    // card.
+    GUI_PopupMenu* BuildLinkMenu(int32_t inColumn) const;
+    // The MADI output format menu of an option-card column; null without that MADI card.
+    GUI_PopupMenu* BuildFormatMenu(int32_t inColumn) const;
+    // The run of columns that holds the column.
+    CaptionRun RunOf(int32_t inColumn) const;
+    // The answers of both menus.
+    void OnPopupText(const Cmn_String& inText, int32_t, int32_t) override;
+    // On an output header: a click on a caption opens its menu, a click on a used column shows
+    // the output's user.
+    void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
+                     const Plt_Rect& inCell) override;
 
     // ---- Table and pane
     bool OnWheel(int32_t inScrollCode, bool inShift, bool inControl) override;

@@ -7,6 +7,15 @@
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
+#include "Mixcore/Public/Console/DM_SharedConsole.h"
+
+namespace
+{
+constexpr int32_t cStageTabs[] = {-610, -606};
+constexpr int32_t cSingleRackTab = -1090;
+constexpr int32_t cOptionCardTabs[] = {-607, -1162, -1163};
+} // namespace
 
 GUI_RoutingPanel::GUI_RoutingPanel(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                                    Plt_Size inSize, GUI_PatchbaySettings* inSettings)
@@ -15,6 +24,54 @@ GUI_RoutingPanel::GUI_RoutingPanel(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Po
 }
 
 GUI_RoutingPanel::~GUI_RoutingPanel() = default;
+
+GUI_RoutingPanel::Views GUI_RoutingPanel::AddViews()
+{
+    return {new GUI_ScrollPane(mOwner, this, {52, 153}, {96, 400}),
+            new GUI_ScrollPane(mOwner, this, {150, 103}, {640, 50}),
+            new GUI_ScrollPane(mOwner, this, {150, 153}, {640, 400})};
+}
+
+void GUI_RoutingPanel::AddBarsAndTabs(const Views& inViews, int32_t inRowTabCount,
+                                      const int32_t* inRowTabs, int32_t inGroupTabCount,
+                                      const int32_t* inGroupTabs)
+{
+    mHorizontalBar = new GUI_HScrollBar(mOwner, this, {145, 554}, {646, 22});
+    mHorizontalBar->AttachScrollPane(inViews.columns);
+    mHorizontalBar->AddLinkedPane(inViews.grid);
+    mVerticalBar = new GUI_VScrollBar(mOwner, this, {792, 149}, {22, 405});
+    mVerticalBar->AttachScrollPane(inViews.rows);
+    mVerticalBar->AddLinkedPane(inViews.grid);
+    mVerticalTabs = new GUI_TabListPane(mOwner, this, {3, 148}, {37, 407}, inRowTabCount, inRowTabs,
+                                        &mSettings->mVerticalTab, true);
+    mHorizontalTabs = new GUI_TabListPane(mOwner, this, {144, 56}, {676, 37}, inGroupTabCount,
+                                          inGroupTabs, &mSettings->mHorizontalTab, true);
+}
+
+void GUI_RoutingPanel::UpdateOutputGroupTabs()
+{
+    if (mHorizontalTabs == nullptr || mHorizontalTabs->CountVisibleTabs() < 1)
+        return;
+    if (mGrid != nullptr)
+        mGrid->ColumnsChanged();
+    const bool secondStage = DM_PatchBayIO::GetNumberOutputsInGroup(ePatchBayType_Stage2) >= 1;
+    mHorizontalTabs->SetTabVisible(1, secondStage);
+    mHorizontalTabs->SetTabBitmap(0, secondStage ? cStageTabs[0] : cSingleRackTab);
+    if (secondStage)
+        mHorizontalTabs->SetTabBitmap(1, cStageTabs[1]);
+    UpdateOptionGroupTab();
+}
+
+void GUI_RoutingPanel::UpdateOptionGroupTab()
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const int32_t madiMode =
+        console != nullptr
+            ? console->GetImageValue(console->mCurrentHWEnvironment).GetMADICardMode()
+            : 0;
+    if (mHorizontalTabs != nullptr && madiMode >= 0 && madiMode <= 2)
+        mHorizontalTabs->SetTabBitmap(3, cOptionCardTabs[madiMode]);
+}
 
 GUI_PatchbaySettings* GUI_RoutingPanel::SettingsOf(EGUI_Patchbay inPatchbay)
 {
@@ -41,6 +98,14 @@ void GUI_RoutingPanel::Reveal(DM_StripType inStrip, DM_PatchBayIO inPatch, bool 
         mColumnTable->SelectIO(inPatch, inMoveCursor);
     if (inMoveCursor && mGrid != nullptr)
         mGrid->MovePointerToCursor();
+}
+
+void GUI_RoutingPanel::RevealMonitor(int32_t inSide, DM_PatchBayIO inOutput)
+{
+    if (mRoutingVLabelTable != nullptr)
+        mRoutingVLabelTable->RevealMonitor(inSide);
+    if (mColumnTable != nullptr)
+        mColumnTable->SelectIO(inOutput, false);
 }
 
 void GUI_RoutingPanel::StepHorizontalTab(int32_t inDirection)

@@ -15,6 +15,7 @@
 class GUIPatchbayGrid;
 class GUI_HScrollBar;
 class GUI_RouteDisplay;
+class GUI_ScrollPane;
 class GUI_RoutingHLabelTable;
 class GUI_RoutingVLabelTable;
 class GUI_TabListPane;
@@ -34,6 +35,8 @@ public:
     // Scrolls to the strip's rows and the patch point's column; with inMoveCursor the current cell
     // moves there and the pointer follows.
     void Reveal(DM_StripType inStrip, DM_PatchBayIO inPatch, bool inMoveCursor);
+    // Scrolls to the monitor bus's row of the side and the output's column.
+    void RevealMonitor(int32_t inSide, DM_PatchBayIO inOutput);
     void StepHorizontalTab(int32_t inDirection);
     int32_t CountVisibleHorizontalTabs() const;
     int32_t CountVisibleVerticalTabs() const;
@@ -60,6 +63,29 @@ public:
 protected:
     GUI_RoutingPanel(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize,
                      GUI_PatchbaySettings* inSettings);
+
+    // Every panel has one layout: the views of the row labels, the column labels and the grid,
+    // made first so that the panel's tables and grid go into them; then the scroll bars that move
+    // them together and the two tab lists.
+    struct Views
+    {
+        GUI_ScrollPane* rows;
+        GUI_ScrollPane* columns;
+        GUI_ScrollPane* grid;
+    };
+    Views AddViews();
+    void AddBarsAndTabs(const Views& inViews, int32_t inRowTabCount, const int32_t* inRowTabs,
+                        int32_t inGroupTabCount, const int32_t* inGroupTabs);
+    // The group tabs of an output panel by the configuration: tab 2 goes without stage 2 outputs
+    // (tab 1 then shows the single-rack image) and tab 4 shows the MADI card's mode.
+    void UpdateOutputGroupTabs();
+    // The group tabs' option-card tab by the MADI card's mode.
+    void UpdateOptionGroupTab();
+
+    static constexpr Plt_Point cRouteDisplayPosition = {63, 0};
+    static constexpr Plt_Size cRouteDisplaySize = {708, 40};
+    static constexpr Plt_Size cRowTableSize = {96, 20};
+    static constexpr Plt_Size cColumnTableSize = {20, 50};
 
     GUI_PatchbaySettings* mSettings;
     GUI_RoutingVLabelTable* mRoutingVLabelTable = nullptr;

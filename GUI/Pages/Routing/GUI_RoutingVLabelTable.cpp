@@ -130,6 +130,25 @@ void GUI_RoutingVLabelTable::AddStripRows(EStripType inType)
     }
 }
 
+void GUI_RoutingVLabelTable::AddStripKindRows(int32_t inTabs)
+{
+    if ((inTabs & 1) != 0)
+        AddStripRows(eStripType_Input_MicLine);
+    if ((inTabs & 2) != 0)
+        AddStripRows(eStripType_Input_FXReturn);
+    if ((inTabs & 4) != 0)
+        for (EStripType type :
+             {eStripType_Output_LCR, eStripType_Output_Group, eStripType_Output_Aux,
+              eStripType_Output_Matrix, eStripType_Output_ZK})
+            AddStripRows(type);
+}
+
+void GUI_RoutingVLabelTable::AddMonitorRows()
+{
+    mRowsList.push_back({DM_StripType(), 0, cMonitorKind});
+    mRowsList.push_back({DM_StripType(), 1, cMonitorKind});
+}
+
 void GUI_RoutingVLabelTable::TakeRowCount()
 {
     AddRows(GetNumberRows() - mRows, true);
@@ -211,6 +230,17 @@ void GUI_RoutingVLabelTable::RevealStrip(DM_StripType inStrip, bool inMoveCursor
     }
     else
         BringCellIntoView(row, 0);
+    Invalidate(false, true);
+}
+
+void GUI_RoutingVLabelTable::RevealMonitor(int32_t inSide)
+{
+    const auto found =
+        std::find_if(mRowsList.begin(), mRowsList.end(),
+                     [&](const GUI_RoutingRowEntry& inEntry)
+                     { return inEntry.mKind == cMonitorKind && inEntry.mSide == inSide; });
+    if (found != mRowsList.end())
+        BringCellIntoView(static_cast<int32_t>(found - mRowsList.begin()), 0);
     Invalidate(false, true);
 }
 

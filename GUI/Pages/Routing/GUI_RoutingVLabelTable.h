@@ -79,6 +79,8 @@ public:
     // Scrolls to the strip's first row; with inMoveCursor the current cell moves onto it unless
     // it already stands on one of the strip's rows.
     void RevealStrip(DM_StripType inStrip, bool inMoveCursor);
+    // Scrolls to the monitor bus's row of that side.
+    void RevealMonitor(int32_t inSide);
     // Type-to-find over the row texts, from the first row or on from the current row.
     bool FindRowByName(const Cmn_String& inText, bool inRestart, int32_t inStep);
     int32_t GetCursorRow() const { return mCursorRow; }
@@ -108,6 +110,11 @@ public:
 protected:
     // Every side of each strip of the kind, a stereo strip's right side after its left.
     void AddStripRows(EStripType inType);
+    // By the V tab bits: every channel (bit 0), every FX return (bit 1), every output strip in
+    // the console's master order (bit 2).
+    void AddStripKindRows(int32_t inTabs);
+    // The monitor bus's left and right sides.
+    void AddMonitorRows();
     void ClearRows() { mRowsList.clear(); }
     GUI_PatchbaySettings* GetSettings() const { return mSettings; }
     // The row count follows the list.

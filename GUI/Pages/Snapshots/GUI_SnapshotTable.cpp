@@ -1,5 +1,6 @@
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 
+#include "GUI/Pages/GUI_SelectionMove.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotState.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
@@ -204,36 +205,17 @@ int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot
     DM_SnapshotsLock lock;
     if (!IsSelected(inConsole, inSnapshot))
         return 0;
-    const int32_t count = inConsole.GetNumberSnapshots();
-    int32_t first = 0;
-    int32_t last = 0;
-    SelectedEnds(inConsole, first, last);
-    const int32_t k = inConsole.GetNumberSelectedSnapshots();
-    int32_t e = 0;
-    for (int32_t number = first; number < inSnapshot; ++number)
-        e += IsSelected(inConsole, number) ? 1 : 0;
-    int32_t p = inTyped - e;
-    if (p > 0 && p > count - k + 1)
-        p = count - k + 1;
-    if (p <= 0)
-        p = 1;
-    if (p > last)
-        return p + k;
-    for (int32_t i = first, n = p - first; n > 0; ++i)
-    {
-        if (i < 1 || i > count)
-        {
-            Cmn_Assert::FailedVerify(
-                "snapshotNumber >= 1 && snapshotNumber <= gConsole->GetNumberSnapshots()", __FILE__,
-                __LINE__);
-            break;
-        }
-        if (IsSelected(inConsole, i))
-            ++p;
-        else
-            --n;
-    }
-    return p;
+    GUI_ListSelection selection;
+    selection.count = inConsole.GetNumberSnapshots();
+    SelectedEnds(inConsole, selection.first, selection.last);
+    selection.selected = inConsole.GetNumberSelectedSnapshots();
+    int32_t index = 0;
+    for (int32_t number = selection.first; number < inSnapshot; ++number)
+        index += IsSelected(inConsole, number) ? 1 : 0;
+    return GUI_SelectionMoveDestination(
+        selection, index, inTyped,
+        [&inConsole](int32_t inNumber) { return IsSelected(inConsole, inNumber); },
+        "snapshotNumber >= 1 && snapshotNumber <= gConsole->GetNumberSnapshots()");
 }
 
 // ---- Table

@@ -65,6 +65,7 @@ public:
     void SetTabVisible(int32_t inTabIndex, bool inVisible);
     void SetTabBitmap(int32_t inTabIndex, int32_t inBitmapID);
     int32_t CountVisibleTabs() const;
+    int32_t GetTabCount() const { return static_cast<int32_t>(mTabList.size()); }
     // The wheel's step: from the first visible tab, whichever is selected, with wrap-around.
     void StepSelection(bool inForward);
     // Not range-checked: the setting is the page's.

@@ -18,7 +18,6 @@
 #include "Mixcore/ServerConsole/Interfaces/DM_IF_StripOperations.h"
 
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 namespace
@@ -54,6 +53,30 @@ constexpr JS_FunctionDef cConsoleFunctions[] = {
     {"SetBankSafeTypeAtPosition", &JS_Console::SetBankSafeTypeAtPosition, 2},
     {"ClearAllBankSafes", &JS_Console::ClearAllBankSafes, 0},
     {"GetNumPhysicalFaders", &JS_Console::GetNumPhysicalFaders, 0},
+    {"CSTest", &JS_Console::CSTest, 1},
+    {"CSReset", &JS_Console::CSReset, 2},
+    {"CSResetToBootSector", &JS_Console::CSResetToBootSector, 2},
+    {"CSDownload", &JS_Console::CSDownload, 3},
+    {"CSMonitorChanges", &JS_Console::CSMonitorChanges, 1},
+    {"WaitForModule", &JS_Console::WaitForModule, 1},
+    {"PressFunctionSwitch", &JS_Console::PressFunctionSwitch, 2},
+    {"IsFunctionSwitchPressed", &JS_Console::IsFunctionSwitchPressed, 1},
+    {"PressFootswitch", &JS_Console::PressFootswitch, 2},
+    {"IsFootswitchPressed", &JS_Console::IsFootswitchPressed, 1},
+    {"CloseGPI", &JS_Console::CloseGPI, 2},
+    {"IsGPIClosed", &JS_Console::IsGPIClosed, 1},
+    {"CloseGPO", &JS_Console::CloseGPO, 2},
+    {"IsGPOClosed", &JS_Console::IsGPOClosed, 1},
+    {"SetOscillator", &JS_Console::SetOscillator, 1},
+    {"SetOscillatorType", &JS_Console::SetOscillatorType, 3},
+    {"ControlMTC", &JS_Console::ControlMTC, 1},
+    {"ChaseMTC", &JS_Console::ChaseMTC, 1},
+    {"SetMTCMode", &JS_Console::SetMTCMode, 1},
+    {"SetMTCFrameRate", &JS_Console::SetMTCFrameRate, 2},
+    {"SetMIDIProgramChangeOptions", &JS_Console::SetMIDIProgramChangeOptions, 2},
+    {"GetTimeCode", &JS_Console::GetTimeCode, 0},
+    {"SaveShowFile", &JS_Console::SaveShowFile, 2},
+    {"LoadShowFile", &JS_Console::LoadShowFile, 2},
 };
 
 // In type order: the name of type k is entry k - 1.
@@ -98,34 +121,17 @@ int32_t LookupConsoleName(const JS_KeywordTable& inTable, const Cmn_String& inNa
     return 0;
 }
 
-// The console of a call on a Console object after its count is checked (inCount below 0: not
-// checked); none when the count is wrong, on another object or without a console.
-DM_SharedConsole* ConsoleCall(JS_Call& ioCall, const char* inFunction, int32_t inCount)
-{
-    if (inCount >= 0 && !ioCall.CheckCount(inFunction, inCount))
-        return nullptr;
-    if (ioCall.GetThis<JS_Console::Record>() == nullptr)
-        return nullptr;
-    return DM_SharedConsole::GetConsole();
-}
-
-void SendConsoleCommand(DM_SharedConsole& ioConsole, int32_t inDomain, int32_t inCommand,
-                        int32_t inArgument1 = 0)
-{
-    ioConsole.mCommanders[0].RequestSetValue(DM_Command{inDomain, inCommand, {inArgument1, 0, 0}});
-}
-
 // A layout command after the count; a position outside the layout is reported with inMessage.
 bool SendLayoutCommand(JS_Call& ioCall, const char* inFunction, int32_t inCommand, bool inChecked,
                        const char* inMessage)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, inFunction, 1);
+    DM_SharedConsole* console = JS_Console::ConsoleOfCall(ioCall, inFunction, 1);
     if (console == nullptr)
         return false;
     const int32_t position = ioCall.GetInt(0);
     if (inChecked && (position < 1 || position > cLayoutSlots))
         return ioCall.ReportError("%s", inMessage);
-    SendConsoleCommand(*console, eConsoleCommand_LayoutDomain, inCommand, position - 1);
+    JS_Console::SendCommand(*console, eConsoleCommand_LayoutDomain, inCommand, position - 1);
     return true;
 }
 
@@ -170,6 +176,22 @@ namespace
 const JS_ClassRegistrar sConsoleRegistration(JS_Console::cClass);
 } // namespace
 
+DM_SharedConsole* JS_Console::ConsoleOfCall(JS_Call& ioCall, const char* inFunction,
+                                            int32_t inCount)
+{
+    if (inCount >= 0 && !ioCall.CheckCount(inFunction, inCount))
+        return nullptr;
+    if (ioCall.GetThis<Record>() == nullptr)
+        return nullptr;
+    return DM_SharedConsole::GetConsole();
+}
+
+void JS_Console::SendCommand(DM_SharedConsole& ioConsole, int32_t inDomain, int32_t inCommand,
+                             int32_t inArgument1)
+{
+    ioConsole.mCommanders[0].RequestSetValue(DM_Command{inDomain, inCommand, {inArgument1, 0, 0}});
+}
+
 int32_t JS_Console::GetStripTypeByName(const Cmn_String& inName)
 {
     return LookupConsoleName(sStripTypeByName, inName, "GetStripTypeByName");
@@ -183,11 +205,6 @@ int32_t JS_Console::GetBankSafeTypeByName(const Cmn_String& inName)
 bool JS_Console::Constructor(JS_Call& ioCall)
 {
     InitConsoleTables();
-    static bool sToldWhatIsMissing = false;
-    if (!std::exchange(sToldWhatIsMissing, true))
-        Cmn_Trace("JavaScript: the Console functions of the control surface, the switches and "
-                  "GPIO, the oscillator, MIDI time code and show files are not built yet: a script "
-                  "that calls one ends with its error.\n");
     return ioCall.SetPrivate(new Record);
 }
 
@@ -251,7 +268,7 @@ bool JS_Console::GetPatchbayTypeArray(JS_Call& ioCall)
 
 bool JS_Console::SetConfigMode(JS_Call& ioCall)
 {
-    if (ConsoleCall(ioCall, nullptr, -1) == nullptr)
+    if (ConsoleOfCall(ioCall, nullptr, -1) == nullptr)
         return false;
     if (DM_IF_RackOperations* operations = gJS_ScriptEngine.GetRackOperations())
         operations->CancelEditModes(ioCall.GetBool(0));
@@ -262,7 +279,7 @@ bool JS_Console::SetConfigMode(JS_Call& ioCall)
 
 bool JS_Console::SetConfig(JS_Call& ioCall)
 {
-    if (ConsoleCall(ioCall, "Console::SetConfig", 1) == nullptr)
+    if (ConsoleOfCall(ioCall, "Console::SetConfig", 1) == nullptr)
         return false;
     const auto* config = ioCall.GetRecordAs<JS_Config::Record>(0, JS_Config::cClass);
     if (config == nullptr)
@@ -278,7 +295,7 @@ bool JS_Console::SetConfig(JS_Call& ioCall)
 
 bool JS_Console::SetGUIPage(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, nullptr, -1);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, nullptr, -1);
     if (console == nullptr)
         return false;
     const Cmn_String target = ioCall.GetText(0);
@@ -292,7 +309,7 @@ bool JS_Console::SetGUIPage(JS_Call& ioCall)
 
 bool JS_Console::GetNumStripsOfType(JS_Call& ioCall)
 {
-    const DM_SharedConsole* console = ConsoleCall(ioCall, "Console::GetNumStripsOfType", 1);
+    const DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::GetNumStripsOfType", 1);
     if (console == nullptr)
         return false;
     const int32_t type = GetStripTypeByName(ioCall.GetText(0));
@@ -302,7 +319,7 @@ bool JS_Console::GetNumStripsOfType(JS_Call& ioCall)
 
 bool JS_Console::SelectStrip(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, "Console::SelectStrip", 2);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::SelectStrip", 2);
     if (console == nullptr)
         return false;
     if (DM_Strip* strip = NamedStrip(ioCall, *console))
@@ -312,7 +329,7 @@ bool JS_Console::SelectStrip(JS_Call& ioCall)
 
 bool JS_Console::MultiSelectStrip(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, "Console::MultiSelectStrip", 3);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::MultiSelectStrip", 3);
     if (console == nullptr)
         return false;
     const bool select = ioCall.GetBool(2);
@@ -323,7 +340,7 @@ bool JS_Console::MultiSelectStrip(JS_Call& ioCall)
 
 bool JS_Console::MakeBreakStereo(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, "Console::MakeBreakStereo", 1);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::MakeBreakStereo", 1);
     if (console == nullptr)
         return false;
     const bool make = ioCall.GetBool(0);
@@ -340,22 +357,22 @@ bool JS_Console::MakeBreakStereo(JS_Call& ioCall)
             ++agreeing;
     }
     if (agreeing > 0)
-        SendConsoleCommand(*console, eConsoleCommand_StereoDomain, 0);
+        SendCommand(*console, eConsoleCommand_StereoDomain, 0);
     return true;
 }
 
 bool JS_Console::MoveSelectedStrips(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, "Console::MoveSelectedStrips", 1);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::MoveSelectedStrips", 1);
     if (console == nullptr)
         return false;
-    SendConsoleCommand(*console, eConsoleCommand_MoveDomain, 0, ioCall.GetInt(0) - 1);
+    SendCommand(*console, eConsoleCommand_MoveDomain, 0, ioCall.GetInt(0) - 1);
     return true;
 }
 
 bool JS_Console::GetStripFromInputLayout(JS_Call& ioCall)
 {
-    const DM_SharedConsole* console = ConsoleCall(ioCall, "Console::GetStripFromInputLayout", 1);
+    const DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::GetStripFromInputLayout", 1);
     if (console == nullptr)
         return false;
     const int32_t position = ioCall.GetInt(0);
@@ -375,16 +392,16 @@ bool JS_Console::InsertBlankStrip(JS_Call& ioCall)
 
 bool JS_Console::InsertBlankStripAtSelection(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, "Console::InsertBlankStripAtSelection", 0);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::InsertBlankStripAtSelection", 0);
     if (console == nullptr)
         return false;
-    SendConsoleCommand(*console, eConsoleCommand_LayoutDomain, 1);
+    SendCommand(*console, eConsoleCommand_LayoutDomain, 1);
     return true;
 }
 
 bool JS_Console::IsBlankStripAtPosition(JS_Call& ioCall)
 {
-    const DM_SharedConsole* console = ConsoleCall(ioCall, "Console::IsBlankStripAtPosition", 1);
+    const DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::IsBlankStripAtPosition", 1);
     if (console == nullptr)
         return false;
     const int32_t position = ioCall.GetInt(0);
@@ -402,16 +419,17 @@ bool JS_Console::RemoveBlankStrip(JS_Call& ioCall)
 
 bool JS_Console::RemoveAllBlankStrips(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, "Console::RemoveAllBlankStrips", 0);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::RemoveAllBlankStrips", 0);
     if (console == nullptr)
         return false;
-    SendConsoleCommand(*console, eConsoleCommand_LayoutDomain, 3);
+    SendCommand(*console, eConsoleCommand_LayoutDomain, 3);
     return true;
 }
 
 bool JS_Console::GetLastInputStripPosition(JS_Call& ioCall)
 {
-    const DM_SharedConsole* console = ConsoleCall(ioCall, "Console::GetLastInputStripPosition", 0);
+    const DM_SharedConsole* console =
+        ConsoleOfCall(ioCall, "Console::GetLastInputStripPosition", 0);
     if (console == nullptr)
         return false;
     ioCall.SetInt(console->mInputStripLayout.GetValue().GetLastUsedIndex() + 1);
@@ -420,7 +438,8 @@ bool JS_Console::GetLastInputStripPosition(JS_Call& ioCall)
 
 bool JS_Console::GetBankSafeTypeAtPosition(JS_Call& ioCall)
 {
-    const DM_SharedConsole* console = ConsoleCall(ioCall, "Console::GetBankSafeValueAtPosition", 1);
+    const DM_SharedConsole* console =
+        ConsoleOfCall(ioCall, "Console::GetBankSafeValueAtPosition", 1);
     if (console == nullptr)
         return false;
     const int32_t position = ioCall.GetInt(0);
@@ -434,7 +453,7 @@ bool JS_Console::GetBankSafeTypeAtPosition(JS_Call& ioCall)
 
 bool JS_Console::SetBankSafeTypeAtPosition(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, "Console::SetBankSafeValueAtPosition", 2);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::SetBankSafeValueAtPosition", 2);
     if (console == nullptr)
         return false;
     const int32_t position = ioCall.GetInt(0);
@@ -447,7 +466,7 @@ bool JS_Console::SetBankSafeTypeAtPosition(JS_Call& ioCall)
 
 bool JS_Console::ClearAllBankSafes(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleCall(ioCall, "Console::ClearAllBankSafes", 0);
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::ClearAllBankSafes", 0);
     if (console == nullptr)
         return false;
     DM_IF_StripOperations* operations = gJS_ScriptEngine.GetStripOperations();
@@ -464,7 +483,7 @@ bool JS_Console::ClearAllBankSafes(JS_Call& ioCall)
 
 bool JS_Console::GetNumPhysicalFaders(JS_Call& ioCall)
 {
-    const DM_SharedConsole* console = ConsoleCall(ioCall, "Console::GetNumPhysicalFaders", 0);
+    const DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::GetNumPhysicalFaders", 0);
     if (console == nullptr)
         return false;
     const int32_t faders = console->mNumberFadersInBank.GetValue().mNumberFadersInBank;

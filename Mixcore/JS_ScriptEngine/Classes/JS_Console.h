@@ -1,11 +1,17 @@
 // Console: the scripts' door to the console as a whole. It builds the objects of the other
 // classes, switches configuration mode and the GUI's page, counts, selects and pairs strips, edits
-// the input strip layout and the physical faders' bank safes. Every call works on the console
-// afresh: requests and command records on its properties, or the server console's operations.
+// the input strip layout and the physical faders' bank safes, and drives what lies around the mix:
+// the modules of the control surface and the stage racks, the switches and GPIO, the test
+// oscillator, MIDI time code and the show files. Every call works on the console afresh: requests
+// and command records on its properties, or the server console's operations.
 #pragma once
 
 #include "LSCmn/Cmn_String.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_Binding.h"
+
+#include <cstdint>
+
+class DM_SharedConsole;
 
 class JS_Console
 {
@@ -51,8 +57,53 @@ public:
     static bool SetBankSafeTypeAtPosition(JS_Call& ioCall);
     static bool ClearAllBankSafes(JS_Call& ioCall);
     static bool GetNumPhysicalFaders(JS_Call& ioCall);
+    // The modules of the control surface and the stage racks; the resets and downloads hand the
+    // turn back for 40 ms after their request, WaitForModule until the module is ready.
+    static bool CSTest(JS_Call& ioCall);
+    static bool CSReset(JS_Call& ioCall);
+    static bool CSResetToBootSector(JS_Call& ioCall);
+    static bool CSDownload(JS_Call& ioCall);
+    static bool CSMonitorChanges(JS_Call& ioCall);
+    static bool WaitForModule(JS_Call& ioCall);
+    // Function switches, foot switches and GPIO.
+    static bool PressFunctionSwitch(JS_Call& ioCall);
+    static bool IsFunctionSwitchPressed(JS_Call& ioCall);
+    static bool PressFootswitch(JS_Call& ioCall);
+    static bool IsFootswitchPressed(JS_Call& ioCall);
+    static bool CloseGPI(JS_Call& ioCall);
+    static bool IsGPIClosed(JS_Call& ioCall);
+    static bool CloseGPO(JS_Call& ioCall);
+    static bool IsGPOClosed(JS_Call& ioCall);
+    // The test oscillator, MIDI time code and program changes, the current time code.
+    static bool SetOscillator(JS_Call& ioCall);
+    static bool SetOscillatorType(JS_Call& ioCall);
+    static bool ControlMTC(JS_Call& ioCall);
+    static bool ChaseMTC(JS_Call& ioCall);
+    static bool SetMTCMode(JS_Call& ioCall);
+    static bool SetMTCFrameRate(JS_Call& ioCall);
+    static bool SetMIDIProgramChangeOptions(JS_Call& ioCall);
+    static bool GetTimeCode(JS_Call& ioCall);
+    // Show files below the shows folder.
+    static bool SaveShowFile(JS_Call& ioCall);
+    static bool LoadShowFile(JS_Call& ioCall);
 
     // Blanks and dashes dropped, case ignored; a word the table lacks is traced and gives 0.
     static int32_t GetStripTypeByName(const Cmn_String& inName);
     static int32_t GetBankSafeTypeByName(const Cmn_String& inName);
+
+    // The console of a call on a Console object after its count is checked (inCount below 0: not
+    // checked); none when the count is wrong, on another object or without a console.
+    static DM_SharedConsole* ConsoleOfCall(JS_Call& ioCall, const char* inFunction,
+                                           int32_t inCount);
+    // A command record {domain, command, argument, 0, 0}, carried out within the call.
+    static void SendCommand(DM_SharedConsole& ioConsole, int32_t inDomain, int32_t inCommand,
+                            int32_t inArgument1 = 0);
+    // Requests inValue of the module (0-9, below 0 all ten) on the bus (1-4, below 1 all four).
+    static void SetModuleControl(DM_SharedConsole& ioConsole, int32_t inBus, int32_t inModule,
+                                 int32_t inValue);
+    // Whether the named module is ready; an unknown name is traced and counts as ready.
+    static bool IsModuleReady(DM_SharedConsole& inConsole, const Cmn_String& inName);
+    // The firmware word's request of the module, then the 40 ms wait; false when the script ends.
+    static bool DoCSDownload(DM_SharedConsole& ioConsole, const Cmn_String& inFirmware,
+                             int32_t inBus, int32_t inModule);
 };

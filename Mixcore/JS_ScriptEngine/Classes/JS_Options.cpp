@@ -215,11 +215,8 @@ bool JS_Options::GetMTCGenerateStartTime(JS_Call& ioCall)
     if (console == nullptr)
         return false;
     const DM_TimeCode timeCode = console->mMTCStartTime.GetValue();
-    return ioCall.Construct(
-        JS_TimeCode::cClass,
-        {timeCode.GetField(eTimeCodeField_Hours), timeCode.GetField(eTimeCodeField_Minutes),
-         timeCode.GetField(eTimeCodeField_Seconds), timeCode.GetField(eTimeCodeField_Frames)},
-        "Options::GetMTCGenerateStartTime", "Timecode");
+    return JS_TimeCode::ConstructFrom(ioCall, timeCode, "Options::GetMTCGenerateStartTime",
+                                      "Timecode");
 }
 
 bool JS_Options::SetAuxBusPairIsLinked(JS_Call& ioCall)

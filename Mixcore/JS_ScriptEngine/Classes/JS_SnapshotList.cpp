@@ -650,11 +650,8 @@ bool JS_SnapshotList::GetSnapshotTimeCode(JS_Call& ioCall)
         return false;
     const DM_Snapshot* snapshot = ReadRecord(*console, ioCall.GetInt(0), false);
     const DM_TimeCode timeCode = snapshot != nullptr ? snapshot->GetTimeCode() : DM_TimeCode{};
-    return ioCall.Construct(
-        JS_TimeCode::cClass,
-        {timeCode.GetField(eTimeCodeField_Hours), timeCode.GetField(eTimeCodeField_Minutes),
-         timeCode.GetField(eTimeCodeField_Seconds), timeCode.GetField(eTimeCodeField_Frames)},
-        "SnapshotList::GetSnapshotTimeCode", "Timecode");
+    return JS_TimeCode::ConstructFrom(ioCall, timeCode, "SnapshotList::GetSnapshotTimeCode",
+                                      "TimeCode");
 }
 
 bool JS_SnapshotList::SetSnapshotComment(JS_Call& ioCall)

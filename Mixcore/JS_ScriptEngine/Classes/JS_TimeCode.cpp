@@ -70,3 +70,13 @@ DM_TimeCode JS_TimeCodeFromFields(int32_t inHours, int32_t inMinutes, int32_t in
         timeCode.Offset(eTimeCodeField_Frames, frames, inFrameRateIndex);
     return timeCode;
 }
+
+bool JS_TimeCode::ConstructFrom(JS_Call& ioCall, DM_TimeCode inTimeCode, const char* inFunction,
+                                const char* inKind)
+{
+    return ioCall.Construct(
+        cClass,
+        {inTimeCode.GetField(eTimeCodeField_Hours), inTimeCode.GetField(eTimeCodeField_Minutes),
+         inTimeCode.GetField(eTimeCodeField_Seconds), inTimeCode.GetField(eTimeCodeField_Frames)},
+        inFunction, inKind);
+}

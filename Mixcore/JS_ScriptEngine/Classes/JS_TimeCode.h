@@ -19,6 +19,11 @@ public:
     static bool Constructor(JS_Call& ioCall);
     static bool Getter(JS_Call& ioCall);
     static bool Setter(JS_Call& ioCall);
+
+    // A new TimeCode of the console's time code as the call's result; a failed construction is
+    // reported as "<inFunction> - Failed to construct <inKind> object".
+    static bool ConstructFrom(JS_Call& ioCall, DM_TimeCode inTimeCode, const char* inFunction,
+                              const char* inKind);
 };
 
 // A script's four fields as the console's time code at the frame rate: the seconds of the day

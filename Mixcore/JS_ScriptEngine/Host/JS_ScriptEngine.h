@@ -28,6 +28,7 @@
 #include <vector>
 
 class DM_IF_EventOperations;
+class DM_IF_FileOperations;
 class DM_IF_RackOperations;
 class DM_IF_SnapshotOperations;
 class DM_IF_StripOperations;
@@ -135,6 +136,8 @@ public:
     // The same for the rack and configuration-mode operations.
     void SetRackOperations(DM_IF_RackOperations* inOperations) { mRackOperations = inOperations; }
     DM_IF_RackOperations* GetRackOperations() const { return mRackOperations; }
+    void SetFileOperations(DM_IF_FileOperations* inOperations) { mFileOperations = inOperations; }
+    DM_IF_FileOperations* GetFileOperations() const { return mFileOperations; }
 
 private:
     enum EJob : int32_t
@@ -201,6 +204,7 @@ private:
     DM_IF_SnapshotOperations* mSnapshotOperations = nullptr;
     DM_IF_EventOperations* mEventOperations = nullptr;
     DM_IF_RackOperations* mRackOperations = nullptr;
+    DM_IF_FileOperations* mFileOperations = nullptr;
 };
 
 extern JS_ScriptEngine gJS_ScriptEngine;

@@ -419,6 +419,12 @@ inline DM_Property<bool>& DM_FlipToFaders(DM_SharedConsole& inConsole, bool inTo
     return inTopRow ? inConsole.mSurfaceSwitch : inConsole.mRuntimeSwitches[1];
 }
 
+// The console's function switches 0-7, pressed or not; the events' function-switch triggers watch
+// them.
+inline DM_Property<bool>& DM_FunctionSwitch(DM_SharedConsole& inConsole, int32_t inIndex)
+{
+    return inConsole.mGPIMore[inIndex];
+}
 // The lamps of function switches 0-7 and of the user switch, which the events light: 0 off, 1
 // flash, 2 light.
 inline DM_Property<ESwitchLEDBehavior>& DM_FunctionSwitchLED(DM_SharedConsole& inConsole,
@@ -567,6 +573,21 @@ inline DM_ModuleControlProperty& DM_DeviceRequest(DM_SharedConsole& inConsole, i
                                                   int32_t inColumn)
 {
     return inConsole.mModuleControls[inRow * cDM_DeviceSlotsPerRow + inColumn];
+}
+inline constexpr int32_t cDM_DeviceRows = 4;
+// Requests inValue of the devices of row inRow (0-3; below 0 every row) and slot inColumn (0-9;
+// below 0 every slot), rows and slots in ascending order; positions outside the table are skipped.
+inline void DM_RequestDeviceControls(DM_SharedConsole& inConsole, int32_t inRow, int32_t inColumn,
+                                     EModuleControl inValue)
+{
+    const int32_t firstRow = inRow < 0 ? 0 : inRow;
+    const int32_t lastRow = inRow < 0 ? cDM_DeviceRows - 1 : inRow;
+    const int32_t firstColumn = inColumn < 0 ? 0 : inColumn;
+    const int32_t lastColumn = inColumn < 0 ? cDM_DeviceSlotsPerRow - 1 : inColumn;
+    for (int32_t row = firstRow; row <= lastRow; ++row)
+        for (int32_t column = firstColumn; column <= lastColumn; ++column)
+            if (row < cDM_DeviceRows && column < cDM_DeviceSlotsPerRow)
+                DM_DeviceRequest(inConsole, row, column).RequestSetValue(inValue);
 }
 // The device's state word (2: communicating) and its sensor word (a bit per sensor that answers).
 inline uint32_t DM_DeviceState(const SModuleStateInformation& inStatus, int32_t inWord = 0)

@@ -7,9 +7,11 @@
 
 #include <cstdint>
 
-// The commands that the GUI's device pane requests; the control-surface program defines the rest.
+// The commands that the GUI's device pane and the scripts request; the control-surface program
+// defines the rest.
 enum EModuleControl : int32_t
 {
+    eModuleControl_Reset = 1,
     eModuleControl_ResetToBootSector = 2,
     eModuleControl_DownloadBootFirmware = 3,
     eModuleControl_DownloadMainFirmware = 4,

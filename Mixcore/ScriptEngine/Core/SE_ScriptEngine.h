@@ -32,8 +32,10 @@ struct SE_LineWords
     SE_Parameters mParameters;
 };
 
+class DM_IF_FileOperations;
 class DM_IF_RackOperations;
 class DM_IF_SnapshotOperations;
+class DM_IF_StripOperations;
 class SE_Control;
 
 class SE_ScriptEngine final : public IF_ScriptEngine, public IF_EventHandler
@@ -111,6 +113,8 @@ public:
     // the line after the current one of this script.
     void PushScriptReturn(const char* inScriptName = nullptr, uint32_t inLine = 0);
     bool PopScriptReturn(Cmn_String& outScriptName, uint32_t& outLine);
+    // Forgets every return point: a run that ends for a restart returns to no calling script.
+    void ClearScriptReturns() { mScriptStack.clear(); }
     // At the end of a script: reloads the script of the top return point and goes on there. False
     // (and the engine reset) when there is none or it cannot be loaded.
     bool ReturnToCallingScript();
@@ -194,6 +198,16 @@ public:
     // the program hands them over (the commands that need them then do nothing).
     void SetRackOperations(DM_IF_RackOperations* inOperations) { mRackOperations = inOperations; }
     DM_IF_RackOperations* GetRackOperations() const { return mRackOperations; }
+    // The server console's file operations (show loads and saves) and strip operations (the
+    // strips' bank safes); none before the program hands them over (their commands then do
+    // nothing).
+    void SetFileOperations(DM_IF_FileOperations* inOperations) { mFileOperations = inOperations; }
+    DM_IF_FileOperations* GetFileOperations() const { return mFileOperations; }
+    void SetStripOperations(DM_IF_StripOperations* inOperations)
+    {
+        mStripOperations = inOperations;
+    }
+    DM_IF_StripOperations* GetStripOperations() const { return mStripOperations; }
     // Empties the globals, the scopes (one is left, with "p_count" = 0) and the value stack.
     void ResetVariables();
 
@@ -335,6 +349,8 @@ private:
     bool mForceOnlineChanges = false;
     DM_IF_SnapshotOperations* mSnapshotOperations = nullptr;
     DM_IF_RackOperations* mRackOperations = nullptr;
+    DM_IF_FileOperations* mFileOperations = nullptr;
+    DM_IF_StripOperations* mStripOperations = nullptr;
     std::vector<Cmn_String> mScriptFolders;
     bool mScriptFoldersSet = false;
     FILE* mTraceFile = nullptr;

@@ -4,7 +4,9 @@
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
 #include "IPC/IPC_SingletonProcess.h"
+#include "Mixcore/AutoTest/DM_AutoTestArchive.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_Runtime.h"
@@ -188,6 +190,28 @@ TEST_F(GUIConsole, KeysFromTheCommandLineReachAHeadlessGUI)
     std::string errors;
     EXPECT_EQ(Kt::RunProgram("kestro-key", {"F3"}, nullptr, &errors), 0) << errors;
     EXPECT_TRUE(WaitForTab(2, lit));
+    mLauncher->Kill(SIGINT);
+    EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// A script command, here from the automatic-test channel, turns the running GUI to its page: the
+// GUI shows the page the data model reports.
+TEST_F(GUIConsole, AScriptsPageChangeReachesTheRunningGUI)
+{
+    StartConsole();
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    OpenConsole();
+    // A copy reads the data model's values once it has checked the block.
+    ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    StartClient();
+    const DM_AutoTestSequence line = {{1, std::string("GUIPage")},
+                                      {ValueHolder::eType_Text, std::string("Snapshots")}};
+    mClient->Send(DM_ClientRequest::Text(mConsole->mDMMessenger2.GetPropertyID(),
+                                         kClientMask_DataModel,
+                                         DM_WriteAutoTestArchive(line).c_str()));
+    EXPECT_TRUE(WaitForTab(3, lit));
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mGUIActivePage), 3);
+    mClient.reset();
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
 }

@@ -2,7 +2,8 @@
 // engine on foh-two-card, the GUI in its window on a private X server. A click on channel 1's lit
 // cell unpatches its stage input, a click on stage input 3's cell patches that: the data model
 // holds each, and the master DSP's image on the cards (as kestro-dspsim dump shows it) carries it
-// in channel 1's input selector.
+// in channel 1's input selector. On the direct-outs panel a click gives channel 1's direct out an
+// output and a second click takes it back, as the test's own client of the console sees.
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
@@ -105,6 +106,8 @@ TEST_F(GUIRoutingPageOnCards, AClickOnACellPatchesTheStageInputOnTheCards)
                               kScreenBoundMs));
     mX.Click(600, cRoutingPageTop + 20);
     ASSERT_TRUE(WaitForTab(cRoutingPage, lit));
+    // The page shows the panel of the current target's side: the inputs panel's tab.
+    mX.Click(75, cRoutingPageTop + 30);
     // The console is in sync: a first start patches channel 1 to stage input 1, a later one keeps
     // what it had; the cards hold it.
     const DM_PatchBayIO startPatch = channel.mInput[0].GetValue();
@@ -130,4 +133,51 @@ TEST_F(GUIRoutingPageOnCards, AClickOnACellPatchesTheStageInputOnTheCards)
         << "Mixcore holds " << channel.mInput[0].GetValue().GetRaw();
     EXPECT_TRUE(Kt::WaitUntil([&] { return SelectorOnCards() == 3; }, kScreenBoundMs))
         << "the cards hold " << SelectorOnCards();
+}
+
+TEST_F(GUIRoutingPageOnCards, ADirectOutPatchedOnItsPanelIsSeenByAnotherClient)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModelOnCards());
+    StartGUI();
+    const Plt_Bitmap start = Screen();
+    ASSERT_TRUE(mX.FindWindow("Kestro"));
+    const Plt_Pixel lit = TabPixel(start, mConsole->mGUIActivePage.GetValue());
+    mX.Click(cRoutingPage * 146 + 73, 24);
+    EXPECT_TRUE(Kt::WaitUntil([&] { return mConsole->mGUIActivePage.GetValue() == cRoutingPage; },
+                              kScreenBoundMs));
+    mX.Click(600, cRoutingPageTop + 20);
+    ASSERT_TRUE(WaitForTab(cRoutingPage, lit));
+
+    // The first stage output that nobody uses, in the direct-outs panel's first group.
+    const auto stageOutput = [](int32_t inIndex)
+    {
+        DM_PatchBayIO output;
+        output.SetFrom12Bits(static_cast<uint16_t>((ePatchBayType_Stage1 << 8) | inIndex), false);
+        return output;
+    };
+    const auto userOf = [&](DM_PatchBayIO inOutput)
+    {
+        DM_OutputUser user;
+        mConsole->mOutputAssignments.GetValue().GetAssignment(inOutput, user);
+        return user;
+    };
+    int32_t free = 0;
+    while (free < 48 && userOf(stageOutput(free)).GetUserType() != eOutputUserType_None)
+        ++free;
+    ASSERT_LT(free, 48);
+    DM_OutputUser direct;
+    ASSERT_TRUE(
+        direct.InitAsStripOutput(DM_StripType(eStripType_Input_MicLine, 0), eSide_Left, true));
+
+    // The page's third tab, then channel 1's cell of that output.
+    mX.Click(375, cRoutingPageTop + 30);
+    mX.Click(cGridLeft + free * 20 + 10, cGridTop + 10);
+    EXPECT_TRUE(Kt::WaitUntil([&] { return userOf(stageOutput(free)) == direct; }, kScreenBoundMs))
+        << "the console's user of the output: " << userOf(stageOutput(free)).GetRaw();
+    // Its lit cell takes it back.
+    mX.Click(cGridLeft + free * 20 + 10, cGridTop + 10);
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return userOf(stageOutput(free)).GetUserType() == eOutputUserType_None; },
+        kScreenBoundMs))
+        << "the console's user of the output: " << userOf(stageOutput(free)).GetRaw();
 }

@@ -1,11 +1,12 @@
-// Effect type declarations as the plug-in host sends them, for the catalogue's tests and the
-// stand-in host.
+// Effect type declarations and a page of the one-control observer as the plug-in host sends them,
+// for the catalogue's and the exercise's tests and the stand-in host.
 #pragma once
 
 #include "IPC/IPC_MessageClasses.h"
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace KtFX
 {
@@ -37,5 +38,34 @@ inline IPC_MessageClass_EffectType Declaration(int32_t inReference, const char* 
     message.mGate = 5;
     message.SetChecksum();
     return message;
+}
+// The chunk of a page of the one-control observer: with control 1, "Freq", in two steps, or
+// without a control.
+inline std::vector<uint8_t> SingleControlPageChunk(bool inWithControl)
+{
+    std::vector<uint8_t> chunk(4, 0);
+    const auto word = [&](uint32_t inValue)
+    {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&inValue);
+        chunk.insert(chunk.end(), bytes, bytes + 4);
+    };
+    const auto text = [&](const char* inText)
+    {
+        chunk.insert(chunk.end(), inText, inText + std::strlen(inText) + 1);
+    };
+    chunk.push_back(inWithControl ? 1 : 0);
+    if (inWithControl)
+    {
+        text("Freq");
+        chunk.push_back(1);
+        word(2);
+        chunk.insert(chunk.end(), {0, 1, 0});
+        word(77);
+        word(12);
+        word(5);
+        text("lo");
+        text("low");
+    }
+    return chunk;
 }
 } // namespace KtFX

@@ -4,8 +4,10 @@
 // abnormally on the service request that asks it to crash. It ends when its standard input closes.
 // With --damaged it first sends messages damaged in every way the data model checks. With --serve,
 // or started as "Palisk", it is the host a rack starts: it holds the host's process name, builds
-// and deletes instances and answers bypass requests as a host does, and ends when the data model's
-// pipe goes.
+// and deletes instances and answers bypass requests as a host does, gives its first type two pages
+// for the rack's one-control observer (the first with a control in two steps, writing each
+// position it is sent to "standin-host.log" of the home and reporting a value back), and ends when
+// the data model's pipe goes.
 #include "IPC/IPC_MessagePipe.h"
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
@@ -15,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -78,6 +82,12 @@ private:
         answer.mRequestStatus = eIPC_PIControlStatus_Success;
         switch (request->GetID())
         {
+        case IPC_MessageClass_PluginControl::eObserverRequest:
+            AnswerPageRequest(*request);
+            return;
+        case IPC_MessageClass_PluginControl::eControlChange:
+            AnswerControlChange(*request);
+            return;
         case IPC_MessageClass_PluginControl::eInstantiate:
             answer.mInstanceID = ++mInstances;
             break;
@@ -91,6 +101,46 @@ private:
     }
 
     int32_t mInstances = 0;
+
+    // An observer's page: page 1 holds control 1, "Freq", in two steps; the others hold none.
+    static void AnswerPageRequest(const IPC_MessageClass_PluginControl& inRequest)
+    {
+        const std::vector<uint8_t> chunk = KtFX::SingleControlPageChunk(inRequest.mParameter == 1);
+        auto reply = std::make_unique<IPC_MessageClass_PluginControl>(
+            IPC_MessageClass_PluginControl::eObserverRequest, inRequest.mPosition,
+            inRequest.mTypeReference, inRequest.mInstanceID);
+        reply->mParameter = inRequest.mParameter;
+        reply->mRequestStatus = eIPC_PIControlStatus_Success;
+        reply->SetChunk(chunk.data(), static_cast<int32_t>(chunk.size()));
+        Send(*reply);
+    }
+    // A control moved: the position the data model sent is noted, and reported back as the
+    // plug-in's value.
+    static void AnswerControlChange(const IPC_MessageClass_PluginControl& inRequest)
+    {
+        int32_t position = 0;
+        if (inRequest.GetChunkSize() >= 8)
+            std::memcpy(&position, inRequest.GetChunk() + 4, 4);
+        // The data model may hand its own output elsewhere: the positions go to a file of the home.
+        if (const char* home = std::getenv("KESTRO_HOME"))
+            if (FILE* log = std::fopen((std::string(home) + "/standin-host.log").c_str(), "a"))
+            {
+                std::fprintf(log, "control %d set to %d\n", inRequest.mParameter, position);
+                std::fclose(log);
+            }
+        const char* value = position < 0 ? "lowest" : "highest";
+        auto change = std::make_unique<IPC_MessageClass_PluginControl>(
+            IPC_MessageClass_PluginControl::eControlChange, inRequest.mPosition,
+            inRequest.mTypeReference, inRequest.mInstanceID);
+        change->mParameter = inRequest.mParameter;
+        change->mRequestStatus = eIPC_PIControlStatus_Success;
+        change->Put(uint32_t(1));
+        change->Put(uint32_t(0));
+        change->Put(uint32_t(0));
+        change->PutString(value, 8);
+        change->PutString(value, 8);
+        Send(*change);
+    }
 
     static void AnswerSettings(const uint8_t* inBytes, int32_t inSize)
     {
@@ -177,6 +227,17 @@ int main(int argc, char** argv)
     }
     IPC_MessageClass_HostStatus complete(IPC_MessageClass_HostStatus::eTypeListComplete);
     Send(complete);
+    if (serve)
+    {
+        // Hall has two pages for the rack's one-control observer (the last of its five).
+        auto pages = std::make_unique<IPC_MessageClass_PluginControl>(
+            IPC_MessageClass_PluginControl::eSetTypeNumberPages, 0, 0, -1);
+        const uint32_t counts[] = {0, 0, 0, 0, 2};
+        pages->mParameter = static_cast<int32_t>(std::size(counts));
+        for (uint32_t count : counts)
+            pages->Put(count);
+        Send(*pages);
+    }
     std::printf("declared\n");
     std::fflush(stdout);
 

@@ -28,6 +28,7 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/DSPSim/Plt_DSPSimMemory.h"
+#include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
@@ -483,6 +484,40 @@ TEST_F(DM_MixcoreOnCards, AScriptWaitsForTheRackLoadsAPlugInAndMeasuresTheHost)
     EXPECT_EQ(0, mixcore->Wait());
 }
 
+// A script reads the surface's meter LEDs from the master DSP as the command runs: the TN48's
+// centre and right mains meters are words 700 and 701 of the master's second image, their LEDs
+// bits 8 to 11 of each.
+TEST_F(DM_MixcoreOnCards, AScriptReadsTheSurfacesMeterLEDsFromTheMasterDSP)
+{
+    KtMixcore::WriteScript("AutoRun.txt",
+                           "Repeat\nGetMeterValueFromCS \"TN48\" \"mains\" 3 centre\n"
+                           "Until 'centre > 0'\nGetMeterValueFromCS \"TN48\" \"Main\" 2 right\n"
+                           "Trace \"centre \" centre \" right \" right \\n\n"
+                           "Trace \"done\" \\n\n");
+    auto mixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mixcore, kFirstTickDone));
+    // The right meter first: the script reads it once the centre one lights.
+    ASSERT_EQ(0, Kt::DSPSimTool(
+                     {"inject", "--node", "0", "meter", "--space", "1", "--word", "701", "0x3FF"}));
+    ASSERT_EQ(0, Kt::DSPSimTool(
+                     {"inject", "--node", "0", "meter", "--space", "1", "--word", "700", "0x5C0"}));
+    const std::string log = Kt::HomeFolder() + "/Kestro/Logs/Script.log";
+    std::string text;
+    const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + kLineBound;
+    bool done = false;
+    for (std::string line; !done && Cmn_Time::GetInMilliseconds() < giveUp;)
+    {
+        mixcore->ReadLine(line, 20);
+        std::ifstream file(log, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        done = text.find("done\n") != std::string::npos;
+    }
+    EXPECT_EQ(text, "centre 5 right 3\ndone\n");
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(*mixcore);
+    EXPECT_EQ(0, mixcore->Wait());
+}
+
 // A rack switched on whose plug-in host cannot be started mutes the plug-ins, returns and bus
 // sources, on every DSP that mixes; the run log says once that the host could not be started.
 TEST_F(DM_MixcoreOnCards, ARackWhoseHostCannotStartMutesThePlugInsOnEveryMixingDSP)
@@ -908,8 +943,10 @@ int32_t ChannelDSPNode(const std::vector<std::string>& inLines, int32_t inPhysic
 class RequestingClient
 {
 public:
-    explicit RequestingClient(const DM_SharedConsole& inConsole)
-        : mConsole(inConsole), mGUI("kt_dm_client", {"GUI"})
+    // inClient names the client and inMask the receivers its marker texts go to.
+    explicit RequestingClient(const DM_SharedConsole& inConsole, const char* inClient = "GUI",
+                              uint32_t inMask = kClientMask_GUI)
+        : mConsole(inConsole), mGUI("kt_dm_client", {inClient}), mMask(inMask)
     {
     }
     bool Connect()
@@ -930,8 +967,8 @@ public:
     {
         const DM_PropertyBase& messenger = mConsole.mMessengers[0];
         const std::string text = "done " + std::to_string(++mMarker);
-        const std::string marker = Kt::Hex(
-            DM_ClientRequest::Text(messenger.GetPropertyID(), kClientMask_GUI, text.c_str()));
+        const std::string marker =
+            Kt::Hex(DM_ClientRequest::Text(messenger.GetPropertyID(), mMask, text.c_str()));
         if (inBurst)
         {
             std::string burst = "burst";
@@ -998,6 +1035,7 @@ public:
 private:
     const DM_SharedConsole& mConsole;
     Kt::Child mGUI;
+    uint32_t mMask;
     int32_t mMarker = 0;
 };
 
@@ -2049,6 +2087,120 @@ TEST_F(DM_MixcoreOnCardsWithClient, AfterAShowLoadAScriptsOldEventObjectReadsThe
     EXPECT_TRUE(Kt::WaitUntil(
         [&] { return ScriptLog() == "and,marked\nfalse,false,or,ready,|,true\n"; }, kLineBound))
         << ScriptLog();
+    Quit();
+}
+
+// A script resets the master section and waits for it: the control surface's client is sent the
+// reset, the script waits on until that client reports the module ready, then goes on.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsWaitForModuleReturnsOnceTheSurfaceReportsTheModule)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    RequestingClient surface(*mConsole, "CS", kClientMask_ControlSurface);
+    ASSERT_TRUE(surface.Connect());
+    KtMixcore::WriteScript("KtModule.js", "var c = new Console(); c.CSReset(1, 1);\n"
+                                          "c.WaitForModule('Master'); Trace('master ready');\n");
+    ASSERT_TRUE(RunScript("KtModule.js"));
+    const uint32_t control = DM_DeviceRequest(*mConsole, 0, 1).GetPropertyID();
+    ASSERT_TRUE(surface.WaitForLine("text " + std::to_string(control) + " '1'"));
+    // Another module's report leaves the script waiting.
+    SModuleStateInformation ready;
+    const uint32_t words[2] = {2, 0x3FFF};
+    std::memcpy(static_cast<void*>(&ready), words, sizeof words);
+    ASSERT_TRUE(surface.SendAndWait(
+        {Kt::Hex(DM_ClientRequest::Set(DM_DeviceStatus(*mConsole, 0, 2).GetPropertyID(), ready))}));
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_EQ("", ScriptLog());
+    EXPECT_EQ(eSE_State_Running, mConsole->mScriptEngineState.GetValue());
+    ASSERT_TRUE(surface.SendAndWait(
+        {Kt::Hex(DM_ClientRequest::Set(DM_DeviceStatus(*mConsole, 0, 1).GetPropertyID(), ready))}));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return ScriptLog() == "master ready\n"; }, kLineBound))
+        << ScriptLog();
+    EXPECT_EQ(0, surface.Close());
+    Quit();
+}
+
+// A script saves the console as a show of the Shows folder, changes a channel, and loads the show
+// back: a client sees the saved values again, and the show is on disk where the script named it.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptSavesAShowAndLoadsItBack)
+{
+    // The data model's folders, as the data model finds them in the test's home.
+    gLSFolderFinder.Init();
+    Cmn_String shows;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, true));
+    std::filesystem::create_directories(std::string(shows.c_str()) + "Kt");
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript("KtShow.js",
+                           "var c = new Console(), s = new Strip('channel', 4);\n"
+                           "s.SetControlValue('mute', true); s.SetControlValue('gain', -120);\n"
+                           "c.SaveShowFile('Kt', 'Round');\n"
+                           "s.SetControlValue('mute', false); s.SetControlValue('gain', 0);\n"
+                           "Trace([s.GetControlValue('mute'), s.GetControlValue('gain')]);\n"
+                           "c.LoadShowFile('Kt', 'Round');\n"
+                           "Trace([s.GetControlValue('mute'), s.GetControlValue('gain')]);\n"
+                           "c.LoadShowFile('Kt', 'Missing');\n");
+    const DM_MicLineInputStrip& channel = mConsole->mStrips.mMicLineStrips[3];
+    ASSERT_TRUE(RunScript("KtShow.js"));
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return ScriptLog() == "false,0\ntrue,-120\nCouldn't find the show Kt\\Missing"; },
+        kLineBound))
+        << ScriptLog();
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    EXPECT_TRUE(mConsole->GetImageValue(channel.mIsMuted));
+    EXPECT_EQ(-120, mConsole->GetImageValue(channel.mFader));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(shows.c_str()) + "Kt/Round.kro"));
+    Quit();
+}
+
+// A script sets two snapshots' time codes at 25 frames a second: 25 hours wrap to 01:00:00:00,
+// and 60 frames carry into 00:00:02:10; a client reads both in its copy of the snapshots.
+TEST_F(DM_MixcoreOnCardsWithClient, AScriptsSnapshotTimeCodesReadBackAsTheirText)
+{
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript("KtTimeCode.js",
+                           "new Console().SetMTCFrameRate(25, false);\n"
+                           "var l = new SnapshotList(); l.CreateSnapshot(); l.CreateSnapshot();\n"
+                           "l.SetSnapshotTimeCode(1, new TimeCode(25, 0, 0, 0));\n"
+                           "l.SetSnapshotTimeCode(2, new TimeCode(0, 0, 0, 60));\n"
+                           "var t = l.GetSnapshotTimeCode(2);\n"
+                           "Trace([t.hours, t.minutes, t.seconds, t.frames]);\n");
+    ASSERT_TRUE(RunScript("KtTimeCode.js"));
+    EXPECT_TRUE(Kt::WaitUntil([&] { return ScriptLog() == "0,0,2,10\n"; }, kLineBound))
+        << ScriptLog();
+    ASSERT_TRUE(mGUI->SendAndWait({}));
+    ASSERT_EQ(2, mConsole->GetNumberSnapshots());
+    EXPECT_STREQ("01:00:00:00", mConsole->GetSnapshotRecord(1)->GetTimeCode().AsString(1).c_str());
+    EXPECT_STREQ("00:00:02:10", mConsole->GetSnapshotRecord(2)->GetTimeCode().AsString(1).c_str());
+    Quit();
+}
+
+// A script exercises a plug-in of the tests' stand-in host (under the host's name): the host is
+// sent the lowest and then the highest position of the page's two-step control, and the values
+// it reports back are traced.
+TEST_F(DM_MixcoreOnCardsWithClient, AnExercisedPlugInIsSentItsControlsExtremePositions)
+{
+    std::filesystem::create_symlink(Kt::BinFolder() + "/kt_standin_host",
+                                    std::filesystem::path(mProgram).parent_path() / "Palisk");
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript("KtExercise.js", "new Rack().WaitForRackState('ready');\n"
+                                            "new Console().SetConfigMode(true);\n"
+                                            "var s = new RackSlot(2); s.SetEffect(new Effect(1));\n"
+                                            "while (s.GetEffectState() != 'ready') Wait(20);\n"
+                                            "s.Exercise(); Trace('done');\n");
+    ASSERT_TRUE(RunScript("KtExercise.js"));
+    const auto hostLog = []
+    {
+        std::ifstream file(Kt::HomeFolder() + "/standin-host.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_TRUE(
+        Kt::WaitUntil([&] { return ScriptLog().find("done\n") != std::string::npos; }, kLineBound))
+        << ScriptLog();
+    EXPECT_EQ("control 1 set to -2147483648\ncontrol 1 set to 2147483647\n", hostLog());
+    EXPECT_EQ("Control 'Freq': lowest\nControl 'Freq': highest\ndone\n", ScriptLog());
     Quit();
 }
 

@@ -4,7 +4,8 @@
 // A script that never ends runs in the engine's slices beside the console: a client's request is
 // served and told meanwhile, and the stop command ends the script. A script that suspends and is
 // killed resumes at the next start, at its next line with the globals it saved. A script's
-// snapshots reach the shared list that another process reads under the snapshots lock.
+// snapshots reach the shared list that another process reads under the snapshots lock. A show a
+// script saves and loads back is what a client reads, and the page it turns to reaches the GUI.
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
@@ -250,5 +251,45 @@ TEST_F(DM_StartUpScriptProcess, AScriptsSnapshotsReachTheSharedListInTheirResort
     EXPECT_FALSE(mConsole->GetImageValue(mConsole->mRecallSafeOn));
     EXPECT_FALSE(mConsole->GetImageValue(mConsole->mSnapshotSystemIsDisabled));
     EXPECT_EQ(mConsole->GetImageValue(mConsole->mLastRecalledSnapshotNumber), 2);
+}
+
+// A show saved by a script and loaded back in the real program: the console's own save and load
+// run inside the commands, and a client reads the saved gain and the page the script turned to.
+TEST_F(DM_StartUpScriptProcess, AShowSavedAndLoadedBackByAScriptIsWhatAClientReads)
+{
+    if (!gLSFolderFinder.IsInitialized())
+        gLSFolderFinder.Init();
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_AutoSave, true));
+    std::filesystem::remove(std::string(folder.c_str()) + "/ScriptEngine.State");
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_Shows, true));
+    const std::filesystem::path show =
+        std::filesystem::path(folder.c_str()) / "Tour" / "Night 1.kro";
+    std::filesystem::remove_all(show.parent_path());
+    // Held at the start, the P key leaves the script paused until the client is there.
+    setenv("KESTRO_KEYS_HELD", "p", 1);
+    ASSERT_NO_FATAL_FAILURE(Start("SetInputGain \"FOH Analog\" 1 -6\n"
+                                  "SaveShow \"Tour\" \"Night 1\"\n"
+                                  "SetInputGain \"FOH Analog\" 1 3\n"
+                                  "Set ok 5\n"
+                                  "LoadShow \"Tour\" \"Night 1\" ok\n"
+                                  "GUIPage \"Options\" 1\n"));
+    ASSERT_TRUE(mMixcore.WaitForTrace("Paused script 'AutoRun.txt'"));
+    UntilMarker();
+    mGUI->Send(DM_ClientRequest::Set(mConsole->mCommanders[0].GetPropertyID(),
+                                     DM_Command{9, 9, {0, 0, 0}}));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return State() == eSE_State_Loaded; }, KtMixcore::kLineBound));
+    const std::vector<std::string> told = UntilMarker();
+
+    EXPECT_TRUE(std::filesystem::is_regular_file(show));
+    const DM_Control& gain = *mConsole->GetNthInputGainControl(106);
+    EXPECT_EQ(mConsole->GetImageValue(gain), -60);
+    // The client was told of the gain's changes, and reads the saved value.
+    EXPECT_GE(Notifications(told, gain), 1) << testing::PrintToString(told);
+    EXPECT_EQ(mConsole->GetImageValue(mConsole->mGUIActivePage), 6);
+    const std::string tab =
+        "text " + std::to_string(DM_GUICommander(*mConsole).GetPropertyID()) + " '\r1\r0\r1\r0\r0'";
+    EXPECT_NE(std::find(told.begin(), told.end(), tab), told.end()) << testing::PrintToString(told);
+    std::filesystem::remove_all(show.parent_path());
 }
 } // namespace

@@ -1,10 +1,12 @@
 // The filing collection model keeps the volume, console and folder lists of one filing kind in
 // step with their selections over real folder trees, and tells its observers of every change.
 #include "Filing/FL_Observatory.h"
+#include "GUI/Pages/Filing/GUI_ConsoleChoice.h"
 #include "GUI/Pages/Filing/GUI_FilingCollection.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Filing/Kt_CopyTree.h"
+#include "tests/GUI/Kt_GUISupport.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Shared/Kt_ConsoleFiles.h"
 #include "tests/Shared/Kt_DriveTable.h"
@@ -420,5 +422,35 @@ TEST_F(GUI_FilingVolumesTest, AVolumesDefaultConsoleIsChosenAndItsFoldersListed)
     EXPECT_EQ(mExternal.GetFolderCollection(), nullptr);
     EXPECT_THAT(mExternalRecorder.Take(),
                 testing::IsSupersetOf({"ConsoleSelection 1 off", "VolumeSelection 0 off"}));
+}
+TEST_F(GUI_FilingVolumesTest, TheConsolePopupFollowsTheConsoleList)
+{
+    KtGUI::UseBuiltPack();
+    KtGUI::FakeShell shell;
+    KtGUI::PageDesk desk;
+    Console(mStick, "FOH");
+    Console(mStick, "Tolva");
+    ShowVolumes();
+    mExternal.SelectVolume(VolumeNamed("STICK"));
+    GUI_ConsoleChoiceSource source(mExternal);
+    auto* popup = new GUI_ChoicePopupPane(&desk.Page(), desk.Root(), {10, 10}, {100, 20}, &source,
+                                          0xEEEEEE, 12, "Arial", 0, 0);
+    GUI_ConsoleChoiceLink link(mExternal, popup);
+    // Choice v is the console at v - 1.
+    EXPECT_STREQ(popup->GetText().c_str(), "Tolva");
+    EXPECT_EQ(source.GetChoice(), 2);
+    EXPECT_EQ(source.GetCount(), 2);
+    EXPECT_STREQ(source.GetItemText(1).c_str(), "FOH");
+    EXPECT_TRUE(source.GetItemText(0).IsEmpty());
+    source.SetChoice(1, 0, 0);
+    EXPECT_STREQ(popup->GetText().c_str(), "FOH") << "the link re-read the source";
+    EXPECT_EQ(FolderNames(mExternal), std::vector<std::string>{"FOH Tour"});
+    source.SetChoice(0, 0, 0);
+    EXPECT_EQ(popup->GetStoredChoice(), 0);
+    EXPECT_EQ(mExternal.GetFolderCollection(), nullptr);
+    // No volume, no consoles: the popup is disabled.
+    mExternal.ClearVolumeSelection();
+    EXPECT_FALSE(source.IsEnabled());
+    EXPECT_FALSE(popup->IsEnabled());
 }
 } // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -147,8 +148,56 @@ TEST_F(GUI_SystemReportTest, NamesAreWrittenEscaped)
     EXPECT_THAT(html, HasSubstr("Tour &lt;2027&gt;"));
     EXPECT_THAT(html, Not(HasSubstr("<b>&")));
     EXPECT_EQ(KtHTML::Unbalanced(html), "");
-    EXPECT_THAT(TakeReports(), HasSubstr("the plug-in collection is not built"))
-        << "the console's report says what it leaves out";
+    // The download page's preference cannot be read here.
+    TakeReports();
+}
+
+// The installed plug-ins: the enabled ones that the show uses first, then the others, then the
+// disabled ones, each with its maker, versions and update page.
+TEST_F(GUI_SystemReportTest, ThePlugInTablesListTheInstalledPlugIns)
+{
+    Cmn_String folder;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(folder, eLS_Folder_RUXPlugIns, true));
+    const std::string plugIns = folder.c_str();
+    // Copies of a library of this build carry its version information (0.1.0.0, Halvorn).
+    for (const char* name : {"Delay.rvk", "Signal Generator.rvk", "Meter.rvq"})
+    {
+        std::filesystem::copy_file(Kt::BinFolder() + "/../lib/libCorekit.so", plugIns + name);
+        std::ofstream(plugIns + name + (std::strchr(name, 'q') ? ".rvk.rsr" : ".rsr")) << "r";
+    }
+    DM_EffectTypesBlock* types = mConsole->GetEffectTypesBlock();
+    types->mCount = 1;
+    types->mRecords[0].mTypeID = {0x48616C76, 0x5369676E, 0x31315347}; // Halv Sign 11SG
+    mConsole->mRackSlots[4].mEffectType.SetValue(1);
+    mConsole->mRackSlots[4].mInCircuit.SetValue(true);
+
+    const std::string html = Report(true, false);
+    // A row's cells, each "<td ...>" and its text.
+    const auto row = [](std::vector<std::string> inCells)
+    {
+        std::string text = "<tr>\r\n";
+        for (const std::string& cell : inCells)
+            text += "<td style=\"vertical-align: top;\">\r\n" + cell + "</td>\r\n";
+        return text;
+    };
+    const std::string update = "<a href=\"http://www.kestro.example/plugins/console\">\r\n";
+    const size_t generator = html.find(row({"Signal Generator", "Halvorn", "0.1.0.0", "0.1.0.0",
+                                            update + "Check for Update</a>\r\n", "Y"}));
+    const size_t delay = html.find(
+        row({"Delay", "Halvorn", "0.1.0.0", "0.1.0.0", update + "Check for Update</a>\r\n", "N"}));
+    ASSERT_NE(generator, std::string::npos) << html.substr(html.find("Enabled Plug-Ins"), 3000);
+    ASSERT_NE(delay, std::string::npos);
+    EXPECT_LT(generator, delay) << "the used ones first";
+    const size_t disabled = html.find("Installed but Disabled Plug-Ins");
+    ASSERT_NE(disabled, std::string::npos);
+    EXPECT_NE(html.find(row({"Meter", "Halvorn", "0.1.0.0", "0.1.0.0",
+                             update + "Recommended Update</a>\r\n"}) +
+                            "</tr>",
+                        disabled),
+              std::string::npos);
+    EXPECT_LT(delay, disabled);
+    EXPECT_EQ(KtHTML::Unbalanced(html), "");
+    TakeReports();
 }
 
 // The editor has no hardware to ask: the rows that need it and the plug-in and DSP sections say

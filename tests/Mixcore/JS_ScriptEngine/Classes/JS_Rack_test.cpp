@@ -268,28 +268,7 @@ protected:
     // The host shows a page: with control 1 (two steps), or without it.
     void ShowPage(int32_t inPage, bool inWithControl)
     {
-        std::vector<uint8_t> chunk(4, 0);
-        const auto word = [&](uint32_t inValue)
-        {
-            chunk.insert(chunk.end(), (uint8_t*)&inValue, (uint8_t*)&inValue + 4);
-        };
-        const auto text = [&](const char* inText)
-        {
-            chunk.insert(chunk.end(), inText, inText + strlen(inText) + 1);
-        };
-        chunk.push_back(inWithControl ? 1 : 0);
-        if (inWithControl)
-        {
-            text("Freq");
-            chunk.push_back(1);
-            word(2);
-            chunk.insert(chunk.end(), {0, 1, 0});
-            word(77);
-            word(12);
-            word(5);
-            text("lo");
-            text("low");
-        }
+        const std::vector<uint8_t> chunk = KtFX::SingleControlPageChunk(inWithControl);
         OnEventThread(
             [&]
             {

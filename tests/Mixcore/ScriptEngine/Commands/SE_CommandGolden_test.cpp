@@ -1,6 +1,7 @@
 // Each folder of Golden/ holds a script of the console's command sets that must trace what its
 // Expected.log holds, byte for byte, run against a fresh console; KT_SCRIPT_GOLDEN_UPDATE=1
 // rewrites the expected logs.
+#include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/ScriptEngine/Commands/Kt_ConsoleScripts.h"
 
 #include <filesystem>
@@ -22,6 +23,9 @@ std::string ReadFile(const std::filesystem::path& inPath)
 
 TEST_F(SE_CommandGolden, ScriptsTraceTheirExpectedLogs)
 {
+    // The show commands' scripts save and load below the Shows folder.
+    Cmn_String shows;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, true));
     int cases = 0;
     for (const auto& entry : std::filesystem::directory_iterator(KT_COMMAND_GOLDEN_FOLDER))
     {
@@ -34,6 +38,7 @@ TEST_F(SE_CommandGolden, ScriptsTraceTheirExpectedLogs)
         Configure([](CME_ConfigDescriptor&) {});
         DM_InstallBehaviours(mConsole);
         gSE_ScriptEngine.SetSnapshotOperations(&mConsole->GetSnapshotOperations());
+        gSE_ScriptEngine.SetFileOperations(&mConsole->GetFileOperations());
         gSE_ScriptEngine.SetTraceProgress(true);
         gSE_ScriptEngine.ResetVariables();
         ForgetScriptStores();
@@ -43,6 +48,7 @@ TEST_F(SE_CommandGolden, ScriptsTraceTheirExpectedLogs)
         EXPECT_EQ(trace, ReadFile(entry.path() / "Expected.log"));
         ++cases;
     }
+    gSE_ScriptEngine.SetFileOperations(nullptr);
     EXPECT_GT(cases, 0);
 }
 } // namespace
