@@ -19,16 +19,16 @@ namespace fs = std::filesystem;
 namespace
 {
 // The page below the header; its tab strip at (0, 9), four tabs of 150 pixels.
-constexpr int32_t cPageTop = 48;
-constexpr int32_t cFilingPage = 2;
+constexpr int32_t cFilingPageTop = 48;
+constexpr int32_t cFilingPageIndex = 2;
 constexpr Plt_Point TabStrip(int32_t inTab)
 {
-    return {150 * inTab + 75, cPageTop + 9 + 20};
+    return {150 * inTab + 75, cFilingPageTop + 9 + 20};
 }
 // The first show file's row, the Load button and the Save tab's new-show button.
-constexpr Plt_Point cFirstFile{326 + 100, cPageTop + 94 + 10};
-constexpr Plt_Point cLoadButton{324 + 143, cPageTop + 622 + 21};
-constexpr Plt_Point cNewShowButton{324 + 143 + 71, cPageTop + 582 + 21};
+constexpr Plt_Point cFirstFile{326 + 100, cFilingPageTop + 94 + 10};
+constexpr Plt_Point cLoadButton{324 + 143, cFilingPageTop + 622 + 21};
+constexpr Plt_Point cNewShowButton{324 + 143 + 71, cFilingPageTop + 582 + 21};
 
 class GUIFilingPage : public Kt::GUIProgramsTest
 {
@@ -80,11 +80,11 @@ TEST_F(GUIFilingPage, AShowSavedLoadedAndRecalledFromHistoryBringsTheFaderBack)
 
     // The Filing page, its Save tab, and a new show in the folder.
     const Plt_Pixel lit = TabPixel(start, 0);
-    mX.Click(146 * cFilingPage + 73, 24);
+    mX.Click(146 * cFilingPageIndex + 73, 24);
     ASSERT_TRUE(Until([&] { return mConsole->GetImageValue(mConsole->mGUIActivePage) == 2; }));
     // The footer's message takes no click: the pointer leaves the tab, which shows its own colour.
     mX.Click(250, 750);
-    ASSERT_TRUE(WaitForTab(cFilingPage, lit));
+    ASSERT_TRUE(WaitForTab(cFilingPageIndex, lit));
     Click(TabStrip(1));
     const int32_t level = Fader();
     Click(cNewShowButton);
