@@ -61,9 +61,8 @@ bool GUI_FilingCollection::IsNewFileAllowed() const
         return false;
     if (mKind == eLS_CollectionType_EffectPreset && mFilingType == 1)
     {
-        const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-        return console && console->GetImageValue(
-                              DM_DisplayedEffectExists(*const_cast<DM_SharedConsole*>(console)));
+        DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        return console && console->GetImageValue(DM_DisplayedEffectExists(*console));
     }
     return true;
 }
