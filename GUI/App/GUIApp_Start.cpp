@@ -35,7 +35,7 @@
 #include "GUI/Client/GUI_ValueCallback.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
-#include "GUI/Pages/GUI_EmptyPage.h"
+#include "GUI/Pages/Filing/GUIPage_Filing.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Outputs/GUIPage_Outputs.h"
@@ -76,15 +76,13 @@ constexpr const char* cPresetImportValue = "Import Trackmill Presets on Next Sta
 
 struct PageRow
 {
-    const char* mName;
     const char* mTrace;
 };
 
 constexpr PageRow cPages[eGUI_Page_Count] = {
-    {"Inputs", "Creating Input page...\n"},    {"Outputs", "Creating Output page...\n"},
-    {"Filing", "Creating Filing page...\n"},   {"Snapshots", "Creating Snapshot page...\n"},
-    {"Routing", "Creating Routing page...\n"}, {"Plug-ins", "Creating Plugins page...\n"},
-    {"Options", "Creating Options page...\n"},
+    {"Creating Input page...\n"},    {"Creating Output page...\n"},  {"Creating Filing page...\n"},
+    {"Creating Snapshot page...\n"}, {"Creating Routing page...\n"}, {"Creating Plugins page...\n"},
+    {"Creating Options page...\n"},
 };
 
 bool QuitAllIsSet()
@@ -362,7 +360,32 @@ EGUI_StartResult CGUIApp::CreateWindows()
     return eGUI_StartResult_Running;
 }
 
-// The Filing page is not built yet: it is an empty page with its tab and name.
+namespace
+{
+// The page of the page table's index.
+std::unique_ptr<CGUIPage> MakeConsolePage(int32_t inPage)
+{
+    switch (inPage)
+    {
+    case eGUI_Page_Inputs:
+        return std::make_unique<GUIPage_Inputs>();
+    case eGUI_Page_Outputs:
+        return std::make_unique<GUIPage_Outputs>();
+    case eGUI_Page_Filing:
+        return std::make_unique<GUIPage_Filing>();
+    case eGUI_Page_Snapshots:
+        return std::make_unique<GUIPage_Snapshots>();
+    case eGUI_Page_Routing:
+        return std::make_unique<GUIPage_Routing>();
+    case eGUI_Page_PlugIns:
+        return std::make_unique<GUIPage_PlugIns>();
+    default:
+        return std::make_unique<GUI_PageOptions>(&gGUIMixcore->mOptionsTab,
+                                                 LS_Startel::IsStandAlone(), Cmn_InTestMode());
+    }
+}
+} // namespace
+
 bool CGUIApp::CreatePages()
 {
     for (int32_t number = 0; number < eGUI_Page_Count; ++number)
@@ -370,26 +393,7 @@ bool CGUIApp::CreatePages()
         const PageTimer timer;
         if (!mGUIPage[number])
         {
-            if (number == eGUI_Page_Inputs)
-                mGUIPage[number] = std::make_unique<GUIPage_Inputs>();
-            else if (number == eGUI_Page_Outputs)
-                mGUIPage[number] = std::make_unique<GUIPage_Outputs>();
-            else if (number == eGUI_Page_Options)
-                mGUIPage[number] = std::make_unique<GUI_PageOptions>(
-                    &gGUIMixcore->mOptionsTab, LS_Startel::IsStandAlone(), Cmn_InTestMode());
-            else if (number == eGUI_Page_Snapshots)
-                mGUIPage[number] = std::make_unique<GUIPage_Snapshots>();
-            else if (number == eGUI_Page_Routing)
-                mGUIPage[number] = std::make_unique<GUIPage_Routing>();
-            else if (number == eGUI_Page_PlugIns)
-                mGUIPage[number] = std::make_unique<GUIPage_PlugIns>();
-            else
-            {
-                std::vector<std::string> names;
-                for (const PageRow& page : cPages)
-                    names.emplace_back(page.mName);
-                mGUIPage[number] = std::make_unique<GUI_EmptyPage>(cPages[number].mName, names);
-            }
+            mGUIPage[number] = MakeConsolePage(number);
             Cmn_Trace("%s", cPages[number].mTrace);
             mGUIPage[number]->SetShowsPreviewOverlay(true);
         }

@@ -125,6 +125,16 @@ void GUI_AppShell::SetFooterMessage(int32_t inPriority, const Cmn_String& inText
     mApp.FooterMessages().SetFooterMessage(inPriority, inText, inTime);
 }
 
+void GUI_AppShell::EnableFooterProgress(int32_t inPriority, bool inEnable)
+{
+    mApp.FooterMessages().EnableFooterProgress(inPriority, inEnable);
+}
+
+void GUI_AppShell::SetFooterProgress(int32_t inPriority, float inFraction)
+{
+    mApp.FooterMessages().SetFooterProgress(inPriority, inFraction, true);
+}
+
 void GUI_AppShell::SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst,
                                int32_t inSecond, int32_t inThird)
 {

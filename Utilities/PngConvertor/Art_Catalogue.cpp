@@ -18,6 +18,7 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddSnapshotsPage(images);
     Art_AddRecallSafe(images);
     Art_AddRoutingPage(images);
+    Art_AddFilingPage(images);
     Art_AddPlugInsPage(images);
     return images;
 }

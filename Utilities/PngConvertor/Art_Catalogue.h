@@ -65,4 +65,5 @@ void Art_AddOutputsPage(std::vector<Art_Image>& outImages);
 void Art_AddSnapshotsPage(std::vector<Art_Image>& outImages);
 void Art_AddRecallSafe(std::vector<Art_Image>& outImages);
 void Art_AddRoutingPage(std::vector<Art_Image>& outImages);
+void Art_AddFilingPage(std::vector<Art_Image>& outImages);
 void Art_AddPlugInsPage(std::vector<Art_Image>& outImages);

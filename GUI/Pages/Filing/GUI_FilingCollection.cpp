@@ -206,6 +206,7 @@ void GUI_FilingCollection::Activate()
 void GUI_FilingCollection::Deactivate()
 {
     mLive = false;
+    CloseConfirmation();
     if (mFolderCollection)
     {
         mFolderCollection->StopLiveUpdate();
@@ -598,6 +599,9 @@ void GUI_FilingCollection::OnSelectionChanged(EGUI_FilingList inList, FL_Object*
                                               bool inSelected)
 {
     const int32_t index = inObject->GetIndex();
+    // A question about the old selection is not answered any more.
+    if (inList != eGUI_FilingList_Volumes)
+        CloseConfirmation();
     switch (inList)
     {
     case eGUI_FilingList_Folders:

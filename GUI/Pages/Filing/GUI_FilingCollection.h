@@ -7,8 +7,10 @@
 // on the GUI's main thread.
 #pragma once
 
+#include "Filing/Cmn_CopyTypes.h"
 #include "Filing/FL_Partition.h"
 #include "GUI/Pages/Filing/GUI_FilingCollectionObserver.h"
+#include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "Shared/LS_Collection.h"
 
 #include <vector>
@@ -125,6 +127,62 @@ public:
     static void ProgressCallback(int32_t inKind, const char* inText, int32_t inValue);
     void MakeCurrent() { sCurrent = this; }
 
+    // ---- Store commands: the data model loads and saves; the GUI only asks.
+    // The store-command values, and the filing state while an operation runs.
+    static constexpr int32_t cStoreSaveNew = 0;
+    static constexpr int32_t cStoreOverwrite = 1;
+    static constexpr int32_t cStoreLoad = 2;
+    static constexpr int32_t cStoreRemember = 3;
+    static constexpr int32_t cStoreRestore = 4;
+    static constexpr int32_t cFilingRunning = 2;
+    bool IsNewFileAllowed() const;
+    // The first free "Untitled N" (or, for input-channel presets, the strip's name) in the open
+    // folder, saved there from the target.
+    void SaveNewItem();
+    void OverwriteItem(int32_t inIndex);
+    void LoadItem(int32_t inIndex);
+    void RememberTargetSettings();
+    void RestoreTargetSettings();
+    // The name SaveNewItem would take (with the suffix), empty when no new file is allowed.
+    Cmn_String MakeNewItemName() const;
+
+    // ---- Files and folders. Renames refuse, in the footer, names that are not plain names.
+    void NewFolder();
+    void RenameFile(int32_t inIndex, const Cmn_String& inNewName);
+    void RenameFolder(int32_t inIndex, const Cmn_String& inNewName);
+    void RenameConsole(int32_t inIndex, const Cmn_String& inNewName);
+    ECopyProgress DuplicateFile(int32_t inIndex);
+    ECopyProgress DuplicateFolder(int32_t inIndex);
+    ECopyProgress DuplicateConsole(int32_t inIndex);
+    ECopyProgress DuplicateSelectedFiles();
+    ECopyProgress DuplicateSelectedFolders();
+    ECopyProgress DuplicateSelectedConsoles();
+    void DeleteFileAt(int32_t inIndex);
+    void DeleteFolder(int32_t inIndex);
+    void DeleteConsole(int32_t inIndex);
+    // 1 the selected files, 2 folders, 3 consoles: asked first unless an Alt key is held.
+    void ConfirmDeleteSelected(int32_t inWhat);
+    // The confirmation's OK: the pending deletion is carried out.
+    void DeleteConfirmed(int32_t inWhat);
+    // The question goes unanswered when what it asks about changes.
+    void CloseConfirmation();
+    GUI_Alert* GetConfirmAlert() const;
+    void ViewItemAsXML(int32_t inIndex);
+    void UseItemAsCompareReference(int32_t inIndex);
+    // "Show", "Backup Show", ... "File".
+    Cmn_String GetKindLabel() const;
+
+    // ---- The transfer operations: copies into, out of and between volumes (3 = failure).
+    ECopyProgress ImportIntoKindFolder(FL_Collection* inSource);
+    ECopyProgress ImportIntoMatchingFolder(FL_Collection* inSource);
+    ECopyProgress SyncOpenFolderWith(FL_Object* inObject);
+    ECopyProgress SyncFolderCollectionWith(LS_Collection* inCollection);
+    ECopyProgress BackupTo(LS_Collection* inConsoleCollection, const char* inName);
+    ECopyProgress BackupTo(LS_Collection* inConsoleCollection);
+    ECopyProgress BackupSettingsTo(LS_Collection* inConsoleCollection);
+    ECopyProgress RestoreFrom(LS_Collection* inConsoleCollection, int32_t inIndex);
+    ECopyProgress RestoreSettingsFrom(LS_Collection* inConsoleCollection, int32_t inIndex);
+
     // The filing target of the store commands: the controllers set it.
     int32_t mFilingType = 0;
     int32_t mFilingArg = -1;
@@ -142,6 +200,8 @@ private:
 
     void RebuildFolderCollection();
     void RebuildConsoleCollection();
+    void SendStoreCommand(int32_t inCommand, const Cmn_String& inPath) const;
+    LS_Collection* FindOrMakeTolvaConsole();
     void DestroyFolderCollection();
     void DestroyConsoleCollection();
     void DestroyVolumeList();
@@ -175,6 +235,8 @@ private:
     Cmn_String mEffectPresetFolder;
     Cmn_String mShowsFolder;
     bool mLive = false;
+    // The delete question, made on first use.
+    GUI_KeptAlert<GUI_Alert> mConfirmAlert;
 
     static GUI_FilingCollection* sCurrent;
 };

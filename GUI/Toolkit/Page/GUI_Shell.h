@@ -51,6 +51,9 @@ public:
     // A footer message of priority 0 to 10; a negative time takes the priority's default, an empty
     // text clears the priority.
     virtual void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) {}
+    // The footer's progress bar of a priority: shown or not, and its fraction (0 to 1).
+    virtual void EnableFooterProgress(int32_t inPriority, bool inEnable) {}
+    virtual void SetFooterProgress(int32_t inPriority, float inFraction) {}
     // The command record {domain, command, first, second, third} on the console's commander
     // property: every command request of the GUI leaves here.
     virtual void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst = 0,

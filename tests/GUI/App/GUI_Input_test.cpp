@@ -9,6 +9,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_WindowEndpoint.h"
+#include "Shared/LS_FolderFinder.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
 #include "tests/Support/Kt_Child.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -313,22 +314,32 @@ TEST_F(GUIInputOnScreen, KeysReachThePageOnScreenWhateverWasClicked)
     EXPECT_EQ(NextReceived(), PageRequest(3));
 }
 
-// A popup menu opened in the GUI answers the pane that opened it: an empty page's menu of pages
-// (the third page's; the Inputs and Outputs pages come first) asks for the page chosen. The menu
-// takes the keys while it is open.
+// A popup menu opened in the GUI answers the pane that opened it: the Filing page's menu of a
+// show file overwrites the show it was opened on. The menu takes the keys while it is open (Up
+// from none is its last item).
 TEST_F(GUIInputOnScreen, APopupMenuOfThePageAnswersItsPane)
 {
+    Cmn_String shows;
+    gLSFolderFinder.Init();
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, true));
+    const std::string show = std::string(shows.c_str()) + "Tour/Encore.kro";
+    std::filesystem::create_directories(std::string(shows.c_str()) + "Tour");
+    std::ofstream(show) << "show";
     StartConsole();
     FindTheWindow();
     const Plt_Pixel lit = TabPixel(Screen(), 0);
     Type(XK_F3);
     EXPECT_EQ(NextReceived(), PageRequest(2));
     ASSERT_TRUE(WaitForTab(2, lit));
-    Click(500, 300, 3);
-    for (int step = 0; step < 5; ++step)
-        Type(XK_Down); // from Inputs to Routing
+    // The first show file's row: the file list at (326, 94) of the page.
+    Click(326 + 100, 48 + 94 + 10, 3);
+    Type(XK_Up); // Overwrite
     Type(XK_Return);
-    EXPECT_EQ(NextReceived(), PageRequest(4));
+    DM_StoreCommand overwrite;
+    overwrite.mCommand = 1;
+    DM_Name<DM_StoreCommand::kTextSize>::CopyText(overwrite.mText, show.c_str(),
+                                                  DM_StoreCommand::kTextSize);
+    EXPECT_EQ(NextReceived(), SetRequest(mConsole->mStoreCommand, overwrite));
 }
 
 // In test mode, Control with the numeric keypad's keys and Enter sends the test commands and asks

@@ -176,6 +176,20 @@ const std::vector<Need>& Needs()
         {-738, 6},
         {-739, 6},
         {-740, 6},
+        // The Filing page: the tabs' grounds, the tab strip, the show buttons (two states in
+        // three rows) at the size of their places in the button groups.
+        {-865, 1, 1024, 675},
+        {-866, 1, 1024, 675},
+        {-864, 1, 1024, 675},
+        {-860, 6},
+        {-859, 6},
+        {-398, 6},
+        {-881, 6},
+        {-381, 6, 143, 42},
+        {-382, 6, 143, 42},
+        {-383, 6, 143, 42},
+        {-384, 6, 143, 42},
+        {-395, 6},
     };
     return sNeeds;
 }
