@@ -17,6 +17,7 @@
 #include "Shared/LS_TestSupport.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Shared/Kt_DriveTable.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
