@@ -5,6 +5,7 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_EventManager.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Shared/LS_PluginCollection.h"
@@ -57,6 +58,12 @@ bool PlugInMenuEnabled()
         gGUIMixcore != nullptr ? gGUIMixcore->mFilingOperationMode.Get() : 1;
     return fileOperation != 0 && fileOperation != 2;
 }
+// The folder's notices come through the GUI's event loop; without one the list follows the files
+// by the rescans after the file work.
+bool CanWatch()
+{
+    return gIF_EventManager != nullptr;
+}
 } // namespace
 
 GUI_PlugInCollection::GUI_PlugInCollection() = default;
@@ -86,7 +93,7 @@ bool GUI_PlugInCollection::Open(bool inLiveMonitoring)
         return false;
     mPlugIns->GetInstallers()->SetNewObjectCallback(&AdoptListedInstaller, 0);
     mPlugIns->SetNewObjectCallback(&AdoptListedPlugIn, reinterpret_cast<uintptr_t>(this));
-    if (mLiveMonitoring)
+    if (mLiveMonitoring && CanWatch())
         mPlugIns->StartLiveUpdate();
     else
     {
@@ -102,6 +109,8 @@ void GUI_PlugInCollection::SetLiveMonitoring(bool inOn)
         return;
     mLiveMonitoring = inOn;
     if (mPlugIns == nullptr)
+        return;
+    if (!CanWatch())
         return;
     if (inOn)
         mPlugIns->StartLiveUpdate();
@@ -319,9 +328,8 @@ void GUI_PlugInCollection::ShowPlugInMenu(GUI_Pane* inTable, int32_t inRow, Plt_
 template <class F> void GUI_PlugInCollection::UninstallWith(F inWork)
 {
     GUI_PlugInRacks::WithRacksOff(inWork);
-    // A watched folder brings the deletions itself.
-    if (!mPlugIns->IsLiveUpdating())
-        Rescan();
+    // At once, not at the folder's notice, which comes through the event loop later.
+    Rescan();
 }
 
 void GUI_PlugInCollection::OnPlugInCommand(const Cmn_String& inText)

@@ -1,8 +1,11 @@
 // The plug-ins tab: the version panel that the two lists tell of their file selected alone, and
 // the installed plug-ins' model: states, the list's menu, disabling, enabling and uninstalling
 // with the racks off, the list following the files.
+#include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Options/GUI_PlugInCollection.h"
+#include "GUI/Pages/Options/GUI_PlugInController.h"
 #include "GUI/Pages/Options/GUI_PlugInVersionPanel.h"
+#include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
 
 #include "GUI/Toolkit/Panes/GUI_CaptionPane.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
@@ -304,5 +307,49 @@ TEST_F(GUI_PlugInCollectionTest, TheVersionPanelHearsOfThePlugInSelectedAlone)
     mModel.DeselectAll();
     EXPECT_THAT(heard.paths, testing::ElementsAre("Loose.rvk", "", "Echo.rvq", ""));
     mModel.ClearSingleSelectionObserver(&heard);
+}
+
+// The tab on a console's Options page (stand-alone it is hidden): shown, it lists the plug-ins
+// with the disabled ones marked, and its menu's answers act on the files.
+TEST_F(GUI_PlugInCollectionTest, TheTabListsThePlugInsAndItsMenuActsOnThem)
+{
+    mDesk.reset();
+    mDesk = std::make_unique<KtGUI::PageDesk>(
+        Plt_Rect{0, 0, 1024, 675},
+        std::make_unique<GUI_PageOptions>(&gGUIMixcore->mOptionsTab, false, false));
+    TakeReports();
+    auto& page = static_cast<GUI_PageOptions&>(mDesk->Page());
+    ASSERT_TRUE(page.ShowPane(eOptionsPane_PlugIns, true));
+    auto* pane = static_cast<GUI_PlugInsOptionsPane*>(page.GetPane(eOptionsPane_PlugIns));
+    GUI_PlugInController& controller = pane->GetController();
+    EXPECT_EQ(GUI_PlugInController::GetUniqueInstance(), &controller);
+    GUI_TextListTable* table = controller.GetTable();
+    const auto rows = [&]
+    {
+        std::vector<std::string> texts;
+        for (int32_t row = 0; row < controller.GetRowCount(); ++row)
+            texts.push_back(table->GetRowText(row).c_str());
+        return texts;
+    };
+    EXPECT_THAT(rows(), testing::UnorderedElementsAre("Delay Bundle, Studio Pack",
+                                                      "Echo (Disabled)", "Loose"));
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("The plug-in installer pane is not built yet"));
+
+    ConfigMode(true);
+    GUI_PlugInCollection& model = controller.GetModel();
+    int32_t loose = -1;
+    for (int32_t row = 0; row < model.GetPlugInCount(); ++row)
+        loose = model.GetDisplayName(row) == "Loose" ? row : loose;
+    controller.SelectRow(loose, 2);
+    EXPECT_EQ(controller.GetSelectedCount(), 1) << "a right press selects the row";
+    table->OnPopupText("Disable Loose", 0, 0);
+    EXPECT_TRUE(fs::exists(mPlugIns + "Loose.rvq"));
+    EXPECT_THAT(rows(), testing::Contains("Loose (Disabled)"));
+    // The list follows the uninstall at once.
+    table->OnPopupText("RemoveInstall Loose.rvq", 0, 0);
+    EXPECT_FALSE(fs::exists(mPlugIns + "Loose.rvq"));
+    EXPECT_THAT(rows(),
+                testing::UnorderedElementsAre("Delay Bundle, Studio Pack", "Echo (Disabled)"));
+    TakeReports();
 }
 } // namespace
