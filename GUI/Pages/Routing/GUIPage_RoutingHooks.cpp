@@ -60,6 +60,19 @@ void GUIPage_Routing::OnStripAssignmentChanged(DM_StripType inStrip, int32_t, ui
         shown->Invalidate(false, true);
 }
 
+void GUIPage_Routing::OnOutputAssignmentsChanged(const DM_OutputAssignments*)
+{
+    GUI_ACSInvalidate(mDirectOutPane, "mDirectOutPane");
+    if (GUI_RoutingPanel* shown = GetShownPanel())
+        shown->Invalidate(false, true);
+}
+
+void GUIPage_Routing::OnStripRoutingChanged(DM_StripType, int32_t, uint16_t)
+{
+    if (GUI_RoutingPanel* shown = GetShownPanel())
+        shown->Invalidate(false, true);
+}
+
 void GUIPage_Routing::OnInputGainChanged(int32_t inSelector, int32_t)
 {
     if (inSelector == 0)

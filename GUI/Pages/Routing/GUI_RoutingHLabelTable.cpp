@@ -311,6 +311,12 @@ GUI_RoutingHLabelTable::CaptionRun GUI_RoutingHLabelTable::RunAt(int32_t inFirst
                        StageChannelOf(inIO) < start + width;
             },
             width);
+        if (StageCardOf(first, mInputs).mCardType == eStageIOCard_AnalogDigitalOutput16)
+        {
+            const bool firstHalf = first.GetIndex() % 16 < 8;
+            run.mDashedRight = firstHalf;
+            run.mDashedLeft = !firstHalf;
+        }
         break;
     }
     case ePatchBayType_FOH:
@@ -709,15 +715,45 @@ void GUI_RoutingHLabelTable::DrawStepBackgrounds(Plt_DC* inDC, const Plt_Rect& i
     if (column % 2 == 1)
         --column;
     const int32_t height = image->GetHeight();
+    // A step is a pair of columns, or one front-of-house misc column.
+    const auto stepWidth = [&](int32_t inColumn)
+    {
+        return GetIOAt(inColumn).GetType() != ePatchBayType_FOHMisc && inColumn + 1 < columns ? 2
+                                                                                              : 1;
+    };
     while (column < columns && column * cColumnWidth < inArea.right)
     {
-        const DM_PatchBayIO io = GetIOAt(column);
-        const bool pair = io.GetType() != ePatchBayType_FOHMisc;
-        const int32_t width = pair && column + 1 < columns ? 2 * cColumnWidth : cColumnWidth;
-        image->Draw(inDC, column * cColumnWidth, cBackgroundTop, width, height,
-                    IsSpecialColumn(column) ? 80 : 40, 0);
-        column += width / cColumnWidth;
+        const int32_t width = stepWidth(column) * cColumnWidth;
+        const int32_t left = column * cColumnWidth;
+        const int32_t next = column + width / cColumnWidth;
+        if (IsLinkedPair(column))
+            image->Draw(inDC, left, cBackgroundTop, width, height, 0, 0);
+        else if (next < columns && IsLinkedPair(next))
+        {
+            // The step before a linked pair ends in the pair's own edge.
+            image->Draw(inDC, left, cBackgroundTop, width - 1, height, 40, 0);
+            image->Draw(inDC, left + width - 1, cBackgroundTop, 1, height, 39, 0);
+        }
+        else
+            image->Draw(inDC, left, cBackgroundTop, width, height,
+                        IsSpecialColumn(column) ? 80 : 40, 0);
+        column = next;
     }
+}
+
+bool GUI_RoutingHLabelTable::IsLinkedPair(int32_t inColumn) const
+{
+    if (mInputs || inColumn < 0 || inColumn >= GetNumberColumns())
+        return false;
+    const DM_PatchBayIO io = GetIOAt(inColumn);
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || !IsStageGroup(io) || io.GetIndex() > 47)
+        return false;
+    const int32_t type = StageCardOf(io, false).mCardType;
+    if (type != eStageIOCard_ANetOutput && type != eStageIOCard_ANetOutput2 &&
+        type != eStageIOCard_ANetOutput16)
+        return false;
+    return console->GetImageValue(console->mStageAviomLinkedPair[StageChannelOf(io) / 2]);
 }
 
 void GUI_RoutingHLabelTable::DrawCell(Plt_DC* inDC, int32_t, int32_t inColumn,
@@ -729,7 +765,10 @@ void GUI_RoutingHLabelTable::DrawCell(Plt_DC* inDC, int32_t, int32_t inColumn,
     if (inColumn == mCursorColumn)
         if (GUI_Bitmap* highlight = gBitmapMap.GetBitmap(cHighlightImage))
             highlight->Draw(inDC, inCell.left, inCell.top, cColumnWidth, cHeight,
-                            IsSpecialColumn(inColumn) ? 0 : 20, 0);
+                            IsSpecialColumn(inColumn) ? 0
+                            : IsLinkedPair(inColumn)  ? (inColumn % 2 == 0 ? 40 : 60)
+                                                      : 20,
+                            0);
     inDC->SetBkMode(ePlt_BkMode_Transparent);
     inDC->SetTextColor(IsColumnInUse(inColumn)     ? cInUseText
                        : inColumn == mCursorColumn ? cCurrentText
@@ -781,9 +820,17 @@ void GUI_RoutingHLabelTable::DrawOverlay(Plt_DC* inDC)
         const int32_t right = (run.mFirst + run.mCount) * cColumnWidth;
         if (right <= area.left || left >= area.right)
             continue;
-        inDC->FillSolidRect({left, 0, left + 1, cBackgroundTop}, cFrameDark);
-        inDC->FillSolidRect({right - 2, 0, right - 1, cBackgroundTop}, cFrameDark);
-        inDC->FillSolidRect({right - 1, 0, right, cBackgroundTop}, cFrameLight);
+        // An edge line down the band, solid or 3 pixels drawn and 3 skipped.
+        const auto edge = [inDC](int32_t inX, Plt_Colour inColour, bool inDashed)
+        {
+            for (int32_t y = 0; y < cBackgroundTop; y += inDashed ? 6 : cBackgroundTop)
+                inDC->FillSolidRect(
+                    {inX, y, inX + 1, inDashed ? std::min(y + 3, cBackgroundTop) : cBackgroundTop},
+                    inColour);
+        };
+        edge(left, cFrameDark, run.mDashedLeft);
+        edge(right - 2, cFrameDark, run.mDashedRight);
+        edge(right - 1, cFrameLight, run.mDashedRight);
         inDC->SetTextColor(cPlainText);
         Plt_Rect box{left + 1, 4, right - 2, cCaptionHeight};
         inDC->DrawText(run.mText.c_str(), box,

@@ -49,6 +49,9 @@ public:
         int32_t mCount = 1;
         Cmn_String mText;
         bool mMenu = false;
+        // Where a combined card's two halves meet, the edge is dashed.
+        bool mDashedLeft = false;
+        bool mDashedRight = false;
     };
     std::vector<CaptionRun> GetCaptionRuns() const;
     // Rebuilds when the H tabs changed since the columns were built (the current column goes).
@@ -65,6 +68,8 @@ public:
     GUI_PopupMenu* BuildLinkMenu(int32_t inColumn) const;
     // The MADI output format menu of an option-card column; null without that MADI card.
     GUI_PopupMenu* BuildFormatMenu(int32_t inColumn) const;
+    // A stage output column whose A-Net output pair is linked.
+    bool IsLinkedPair(int32_t inColumn) const;
     // The run of columns that holds the column.
     CaptionRun RunOf(int32_t inColumn) const;
     // The answers of both menus.

@@ -423,6 +423,8 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
     EXPECT_EQ(runs[0].mCount, 16);
     EXPECT_TRUE(runs[0].mMenu);
     EXPECT_FALSE(runs[1].mMenu);
+    EXPECT_TRUE(columns.IsLinkedPair(12) && columns.IsLinkedPair(13));
+    EXPECT_FALSE(columns.IsLinkedPair(11) || columns.IsLinkedPair(14));
     std::unique_ptr<GUI_PopupMenu> link(columns.BuildLinkMenu(3));
     ASSERT_TRUE(link != nullptr);
     std::vector<std::string> items;
@@ -471,4 +473,49 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
                                                  static_cast<ELurrenChannelFormat>(0))));
     columns.OnPopupText("nonsense", 0, 0);
     EXPECT_THAT(TakeReports(), HasSubstr("'false' failed"));
+}
+
+TEST_F(GUI_OutputPatchbaysTest, ACombinedCardIsCaptionedInHalvesMeetingAtADashedEdge)
+{
+    // An I/O hub's 16-channel cards: the first output card is analog and digital in one.
+    mHardware->mBrel48[0] = true;
+    mHardware->mOutputCards[0] = eStageIOCard_AnalogDigitalOutput16;
+    Show(eRoutingPanel_Directs);
+    const std::vector<GUI_RoutingHLabelTable::CaptionRun> runs =
+        PanelOf(eRoutingPanel_Directs).GetColumnTable()->GetCaptionRuns();
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_EQ(runs[0].mText, Cmn_String("Analog Card "));
+    EXPECT_EQ(runs[0].mCount, 8);
+    EXPECT_TRUE(runs[0].mDashedRight && !runs[0].mDashedLeft);
+    EXPECT_EQ(runs[1].mText, Cmn_String("Digital Card "));
+    EXPECT_TRUE(runs[1].mDashedLeft && !runs[1].mDashedRight);
+}
+
+TEST_F(GUI_OutputPatchbaysTest, TheDataModelsChangesRedrawTheShownPanel)
+{
+    // The cell's centre on the screen, as the page paints what it was told has changed.
+    const auto cellPixel = [&](GUI_PatchbayCell inCell)
+    {
+        mDesk->Pump();
+        const Plt_Point at = Cell(inCell.row, inCell.column);
+        const Plt_Bitmap screen = mDesk->Display().Screen();
+        return screen.Row(at.y)[at.x];
+    };
+    Show(eRoutingPanel_Directs);
+    const Plt_Pixel unlit = cellPixel({0, 2});
+    DM_OutputAssignments assignments;
+    assignments.SetAssignment(Output(1, 2),
+                              UserOf(DM_StripType(eStripType_Input_MicLine, 0), 0, true));
+    mConsole->mOutputAssignments.SetValue(assignments);
+    EXPECT_EQ(cellPixel({0, 2}), unlit) << "nothing told the page yet";
+    mPage->OnOutputAssignmentsChanged(&assignments);
+    EXPECT_NE(cellPixel({0, 2}), unlit);
+
+    Show(eRoutingPanel_Inserts);
+    const DM_PatchBayIO insert = PanelOf(eRoutingPanel_Inserts).GetColumnTable()->GetIOAt(1);
+    const Plt_Pixel noInsert = cellPixel({0, 1});
+    Channel(0).mHWInsertPatch[0].SetValue(insert);
+    EXPECT_EQ(cellPixel({0, 1}), noInsert);
+    mPage->OnStripRoutingChanged(DM_StripType(eStripType_Input_MicLine, 0), 0, insert.GetRaw());
+    EXPECT_NE(cellPixel({0, 1}), noInsert);
 }
