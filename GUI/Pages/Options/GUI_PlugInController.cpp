@@ -16,7 +16,7 @@ constexpr uint32_t cPressRight = 2;
 constexpr uint32_t cPressShift = 4;
 constexpr uint32_t cPressControl = 8;
 
-std::string LowerRowText(const Cmn_String& inText)
+std::string LowerPlugInRowText(const Cmn_String& inText)
 {
     std::string text = inText.c_str();
     std::transform(text.begin(), text.end(), text.begin(),
@@ -119,12 +119,12 @@ bool GUI_PlugInController::FindRow(const Cmn_String& inText, bool inFromFirst, i
     int32_t start = 0;
     if (!inFromFirst && GetSelectedRow() >= 0 && GetSelectedRow() + 1 < count)
         start = GetSelectedRow() + 1;
-    const std::string text = LowerRowText(inText);
+    const std::string text = LowerPlugInRowText(inText);
     int32_t row = start;
     do
     {
         outRow = row;
-        if (LowerRowText(mModel.GetDisplayName(row)).compare(0, text.size(), text) == 0)
+        if (LowerPlugInRowText(mModel.GetDisplayName(row)).compare(0, text.size(), text) == 0)
             return true;
         row = (row + (inDirection < 0 ? count - 1 : 1)) % count;
     } while (row != start);
