@@ -35,6 +35,7 @@ public:
 
     int32_t GetFontHeight() const { return mFirstFontHeight; }
     int32_t GetSecondFontHeight() const { return mSecondFontHeight; }
+    Plt_Colour GetSecondColour() const { return mSecondColour; }
 
     void OnDraw() override;
     bool OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;

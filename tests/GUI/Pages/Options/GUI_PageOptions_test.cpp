@@ -16,6 +16,7 @@
 #include <vector>
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace
@@ -146,6 +147,8 @@ TEST_F(GUI_PageOptionsTest, ShowPaneSelectsThePanesTabPosition)
     EXPECT_FALSE(Shown(eOptionsPane_Snapshots));
     EXPECT_TRUE(page.ShowPane(eOptionsPane_Devices, false));
     EXPECT_THAT(mShell.Take(), IsEmpty());
+    // The plug-ins tab says, when first shown, what it cannot do yet.
+    EXPECT_THAT(TakeReports(), HasSubstr("The plug-in installer pane is not built yet"));
 }
 
 // Stand-alone hides the plug-ins tab: no jump there, no page request, and the steps skip it;

@@ -1,0 +1,123 @@
+// The installed plug-ins as the plug-ins tab shows them: the collection of the plug-in folder,
+// the wanted state of each plug-in beside its file's, the observers of the list, and the list's
+// menu with its commands (disable, enable, uninstall), whose file work runs with the plug-in racks
+// off. One instance, on the GUI's main thread.
+#pragma once
+
+#include "Filing/FL_Object.h"
+#include "LSCmn/Cmn_String.h"
+#include "Platform/GUI/Plt_GfxTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GUI_Pane;
+class GUI_PopupMenu;
+class GUI_SingleSelectionObserver;
+class LS_InstallerCollection;
+class LS_PluginCollection;
+class LS_PluginItem;
+
+// A plug-in's file state and wanted state.
+enum GUI_PlugInState : int32_t
+{
+    ePlugInState_Enabled = 0,
+    ePlugInState_MarkedForDisabling = 1,
+    ePlugInState_Disabled = 2,
+    ePlugInState_MarkedForEnabling = 3,
+};
+
+class GUI_PlugInCollectionObserver
+{
+public:
+    virtual ~GUI_PlugInCollectionObserver() = default;
+    virtual void OnPlugInAdded(int32_t /*index*/) {}
+    virtual void OnPlugInRemoved(int32_t /*index*/) {}
+    virtual void OnPlugInSelected(int32_t /*index*/, bool /*selected*/) {}
+    virtual void OnPlugInRenamed(int32_t /*index*/, const char* /*newName*/) {}
+    virtual void OnPlugInChanged(int32_t /*index*/) {}
+    virtual void OnPlugInStateChanged(int32_t /*index*/, GUI_PlugInState /*state*/) {}
+    virtual void OnPlugInChangesReverted() {}
+    virtual void OnPlugInChangesApplied() {}
+};
+
+class GUI_PlugInCollection
+{
+public:
+    GUI_PlugInCollection();
+    ~GUI_PlugInCollection();
+    GUI_PlugInCollection(const GUI_PlugInCollection&) = delete;
+    GUI_PlugInCollection& operator=(const GUI_PlugInCollection&) = delete;
+
+    // Opens the plug-in folder afresh (watched while inLiveMonitoring); false when it is missing.
+    bool Open(bool inLiveMonitoring);
+    void SetLiveMonitoring(bool inOn);
+    // Lists the folder again (when it is not watched, the list follows the files only so).
+    void Rescan();
+    LS_PluginCollection* GetCollection() const { return mPlugIns; }
+    // The cache of the installers of installed plug-ins; null without a collection.
+    LS_InstallerCollection* GetInstalledInstallers() const;
+
+    void AddObserver(GUI_PlugInCollectionObserver* inObserver);
+    void RemoveObserver(GUI_PlugInCollectionObserver* inObserver);
+    void SetSingleSelectionObserver(GUI_SingleSelectionObserver* inObserver);
+    void ClearSingleSelectionObserver(GUI_SingleSelectionObserver* inObserver);
+
+    int32_t GetPlugInCount() const;
+    LS_PluginItem* GetPlugIn(int32_t inIndex) const;
+    // The installers' names, else the module's name; " (Disabled)" is the list's.
+    Cmn_String GetDisplayName(int32_t inIndex) const;
+    GUI_PlugInState GetState(int32_t inIndex) const;
+    int32_t GetChangeCount() const { return mChangeCount; }
+    bool IsSelected(int32_t inIndex) const;
+    int32_t GetSelectedCount() const;
+    void Select(int32_t inIndex, bool inOn);
+    void DeselectAll();
+
+    void ToggleEnabled(int32_t inIndex);
+    void SetAllEnabled(int32_t inIndex);
+    // Marks the selection and renames the files that differ, with the racks off.
+    void SetSelectedEnabled(bool inOn);
+
+    // The row's menu; null without a collection or a plug-in at the row.
+    std::unique_ptr<GUI_PopupMenu> BuildPlugInMenu(int32_t inRow) const;
+    void ShowPlugInMenu(GUI_Pane* inTable, int32_t inRow, Plt_Point inPoint);
+    void OnPlugInCommand(const Cmn_String& inText);
+
+    // From the plug-ins' observers.
+    void OnItemAdded(int32_t inIndex);
+    void OnItemRemoved(int32_t inIndex);
+    void OnItemSelected(int32_t inIndex, bool inSelected);
+    void OnItemRenamed(int32_t inIndex, const char* inNewName);
+    void OnItemChanged(int32_t inIndex);
+
+private:
+    void Release();
+    void ReportToggle(int32_t inIndex);
+    // The file work of an uninstall, with the racks off; the list follows the files after it.
+    template <class F> void UninstallWith(F inWork);
+
+    LS_PluginCollection* mPlugIns = nullptr;
+    std::vector<GUI_PlugInCollectionObserver*> mObservers;
+    GUI_SingleSelectionObserver* mSingleSelectionObserver = nullptr;
+    int32_t mChangeCount = 0;
+    bool mLiveMonitoring = false;
+    // While the collection goes, its plug-ins leave unannounced.
+    bool mReleasing = false;
+};
+
+// Placed on each plug-in of the collection: forwards the plug-in's notices with its index.
+class GUI_PlugInItemObserver : public FL_ObjectObserver
+{
+public:
+    GUI_PlugInItemObserver(GUI_PlugInCollection* inModel, FL_Object* inObject);
+    ~GUI_PlugInItemObserver() override;
+    void SelectionChanged(bool inSelected) override;
+    void Renamed(const char* inNewName) override;
+    void Changed() override;
+
+private:
+    GUI_PlugInCollection* mModel;
+    FL_Object* mObject;
+};
