@@ -171,10 +171,13 @@ TEST_F(LS_FolderFinderTest, ProductFoldersOfAPC)
         SCOPED_TRACE(c.mFolder);
         Cmn_String path;
         const bool inHome = c.mExpected.rfind(data, 0) == 0;
-        // Only the data folders are created here: the others lie in the build tree.
-        EXPECT_EQ(finder.FindFolder(path, c.mFolder, inHome), inHome);
+        // Only the data folders are created here: the others lie in the build tree, where a
+        // test of the programs may have made one already (the plug-ins pane makes the plug-in
+        // folder beside the programs); none of them is made by this finder.
+        const bool there = !inHome && fs::is_directory(c.mExpected);
+        EXPECT_EQ(finder.FindFolder(path, c.mFolder, inHome), inHome || there);
         EXPECT_EQ(path.c_str(), c.mExpected);
-        EXPECT_EQ(fs::is_directory(c.mExpected), inHome);
+        EXPECT_EQ(fs::is_directory(c.mExpected), inHome || there);
     }
 
     // The consoles' folder exists only on a given partition: no path, however often asked.
