@@ -1,11 +1,14 @@
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
 
+#include "LSCmn/Cmn_Time.h"
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Support/Kt_TestEnv.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace KtSE
 {
@@ -71,6 +74,27 @@ bool ScriptHarness::RunScript(const std::string& inText)
         gSE_ScriptEngine.ExecuteCurrentLine();
     if (gSE_ScriptEngine.GetState() == eSE_State_Running)
         gSE_ScriptEngine.SetState(eSE_State_Loaded);
+    return true;
+}
+
+bool ScriptHarness::RunTimed(const std::function<void(int)>& inBetweenTurns,
+                             const std::function<bool()>& inAnswer)
+{
+    const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + 30000;
+    for (int turn = 0; gSE_ScriptEngine.GetState() == eSE_State_Running &&
+                       gSE_ScriptEngine.GetCurrentCommand() < gSE_ScriptEngine.GetCommandCount();
+         ++turn)
+    {
+        if (Cmn_Time::GetInMilliseconds() >= giveUp)
+            return false;
+        if (inBetweenTurns)
+            inBetweenTurns(turn);
+        const uint32_t line = gSE_ScriptEngine.GetCurrentCommand();
+        gSE_ScriptEngine.ExecuteCurrentLine();
+        // A command that waits with nothing to answer waits for the clock.
+        if (!(inAnswer && inAnswer()) && gSE_ScriptEngine.GetCurrentCommand() == line)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 

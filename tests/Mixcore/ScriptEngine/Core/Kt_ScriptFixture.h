@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace KtSE
@@ -25,6 +26,12 @@ protected:
     std::string TraceText() const;
     // Loads the script and runs its lines to its end; false when it does not load.
     bool RunScript(const std::string& inText);
+    // Runs the loaded script to its end, bounded by 30 s rather than by turns, for commands that
+    // wait on the clock or on a peer: inBetweenTurns runs before each turn, and inAnswer serves
+    // what the lines asked of a peer (true when it answered something). A turn that moved nothing
+    // and had nothing answered gives the clock a millisecond. False when the bound ran out.
+    bool RunTimed(const std::function<void(int)>& inBetweenTurns = {},
+                  const std::function<bool()>& inAnswer = {});
 
     std::string mScripts;
     std::string mTracePath;

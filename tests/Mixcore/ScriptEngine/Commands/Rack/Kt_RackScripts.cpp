@@ -6,9 +6,7 @@
 #include "Shared/LS_FolderFinder.h"
 
 #include <algorithm>
-#include <chrono>
 #include <iterator>
-#include <thread>
 
 namespace KtSE
 {
@@ -259,22 +257,8 @@ std::string RackScripts::RunWithHost(const std::string& inScript)
     gSE_ScriptEngine.Reset(false);
     gSE_ScriptEngine.SetState(eSE_State_Running);
     // Bounded by time, not turns: the commands that wait for the host time out on the clock.
-    const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + 30000;
-    for (int32_t turn = 0;
-         gSE_ScriptEngine.GetState() == eSE_State_Running &&
-         gSE_ScriptEngine.GetCurrentCommand() < gSE_ScriptEngine.GetCommandCount() &&
-         Cmn_Time::GetInMilliseconds() < giveUp;
-         ++turn)
-    {
-        if (mBetweenTurns)
-            mBetweenTurns(turn);
-        const uint32_t line = gSE_ScriptEngine.GetCurrentCommand();
-        gSE_ScriptEngine.ExecuteCurrentLine();
-        // A command that waits with nothing to answer waits for the clock.
-        if (!mRack->Answer() && gSE_ScriptEngine.GetCurrentCommand() == line)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    EXPECT_LT(Cmn_Time::GetInMilliseconds(), giveUp) << "the script did not end";
+    EXPECT_TRUE(RunTimed(mBetweenTurns, [this] { return mRack->Answer(); }))
+        << "the script did not end";
     // What the last lines asked for is answered too, and what those answers bring.
     for (int turn = 0; turn < 100 && mRack->Answer(); ++turn)
     {

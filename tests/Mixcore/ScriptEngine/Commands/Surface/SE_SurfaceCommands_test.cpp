@@ -9,11 +9,9 @@
 
 #include "LSCmn/Cmn_Time.h"
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -77,21 +75,7 @@ protected:
         ASSERT_TRUE(gSE_ScriptEngine.Load("run.txt"));
         gSE_ScriptEngine.Reset(false);
         gSE_ScriptEngine.SetState(eSE_State_Running);
-        const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + 30000;
-        for (int turn = 0;
-             gSE_ScriptEngine.GetState() == eSE_State_Running &&
-             gSE_ScriptEngine.GetCurrentCommand() < gSE_ScriptEngine.GetCommandCount() &&
-             Cmn_Time::GetInMilliseconds() < giveUp;
-             ++turn)
-        {
-            if (inBetweenTurns)
-                inBetweenTurns(turn);
-            const uint32_t line = gSE_ScriptEngine.GetCurrentCommand();
-            gSE_ScriptEngine.ExecuteCurrentLine();
-            if (gSE_ScriptEngine.GetCurrentCommand() == line)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_LT(Cmn_Time::GetInMilliseconds(), giveUp) << "the script did not end";
+        EXPECT_TRUE(KtSE::ScriptHarness::RunTimed(inBetweenTurns)) << "the script did not end";
         if (gSE_ScriptEngine.GetState() == eSE_State_Running)
             gSE_ScriptEngine.SetState(eSE_State_Loaded);
     }
