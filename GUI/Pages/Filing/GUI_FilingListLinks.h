@@ -27,19 +27,6 @@ private:
     EGUI_FilingList mList;
 };
 
-// The link of the table of one list.
-template <EGUI_FilingList tList> class GUI_FilingListLinkOf : public GUI_FilingListLink
-{
-public:
-    GUI_FilingListLinkOf(GUI_FilingCollection& inCollection, GUI_FilingListTable* inTable)
-        : GUI_FilingListLink(inCollection, inTable, tList)
-    {
-    }
-};
-using GUI_FilingFolderListLink = GUI_FilingListLinkOf<eGUI_FilingList_Folders>;
-using GUI_FilingFileListLink = GUI_FilingListLinkOf<eGUI_FilingList_Files>;
-using GUI_FilingConsoleListLink = GUI_FilingListLinkOf<eGUI_FilingList_Consoles>;
-
 // A drop-down kept up to date on its creation, its end and every change of its list but an
 // addition (an added entry is told again when it takes its place).
 class GUI_FilingChoiceLink : public GUI_FilingCollectionObserver
@@ -57,16 +44,21 @@ private:
     EGUI_FilingList mList;
 };
 
-template <EGUI_FilingList tList> class GUI_FilingChoiceLinkOf : public GUI_FilingChoiceLink
+// A link of one list: the link with its list given.
+template <class Link, EGUI_FilingList tList> class GUI_FilingLinkOf : public Link
 {
 public:
-    GUI_FilingChoiceLinkOf(GUI_FilingCollection& inCollection, GUI_ChoicePopupPane* inPane)
-        : GUI_FilingChoiceLink(inCollection, inPane, tList)
+    template <class Target>
+    GUI_FilingLinkOf(GUI_FilingCollection& inCollection, Target* inTarget)
+        : Link(inCollection, inTarget, tList)
     {
     }
 };
-using GUI_FilingFolderChoiceLink = GUI_FilingChoiceLinkOf<eGUI_FilingList_Folders>;
-using GUI_FilingVolumeChoiceLink = GUI_FilingChoiceLinkOf<eGUI_FilingList_Volumes>;
+using GUI_FilingFolderListLink = GUI_FilingLinkOf<GUI_FilingListLink, eGUI_FilingList_Folders>;
+using GUI_FilingFileListLink = GUI_FilingLinkOf<GUI_FilingListLink, eGUI_FilingList_Files>;
+using GUI_FilingConsoleListLink = GUI_FilingLinkOf<GUI_FilingListLink, eGUI_FilingList_Consoles>;
+using GUI_FilingFolderChoiceLink = GUI_FilingLinkOf<GUI_FilingChoiceLink, eGUI_FilingList_Folders>;
+using GUI_FilingVolumeChoiceLink = GUI_FilingLinkOf<GUI_FilingChoiceLink, eGUI_FilingList_Volumes>;
 
 class GUI_FilingControllerLink : public GUI_FilingCollectionObserver
 {
