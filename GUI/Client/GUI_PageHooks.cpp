@@ -46,6 +46,8 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_2TrackSourceAnalog = 74,
     eGUIOptionCode_SnapshotsTakeProgramChanges = 79,
     eGUIOptionCode_SnapshotsSendProgramChanges = 80,
+    eGUIOptionCode_SendChannel = 81,
+    eGUIOptionCode_TakeChannel = 82,
     eGUIOptionCode_FrameRate = 85,
     eGUIOptionCode_StartTime = 86,
     eGUIOptionCode_GenerateState = 87,
@@ -53,8 +55,10 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_GenerateSwitch = 89,
     eGUIOptionCode_ConfigMode = 90,
     eGUIOptionCode_SnapshotAuxScope = 92,
+    eGUIOptionCode_DefaultCrossFadeTime = 93,
     eGUIOptionCode_MIDISnapshotSafe = 94,
     eGUIOptionCode_PlugInSnapshotSafe = 95,
+    eGUIOptionCode_SnapshotListCentring = 96,
     eGUIOptionCode_InteractionDefaultOn = 100,
     eGUIOptionCode_FaderBanksLinked = 101,
     eGUIOptionCode_EncodersLinked = 102,
@@ -72,6 +76,7 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_MonitorLevelEnabled = 133,
     eGUIOptionCode_SnapshotMoreOptions = 135,
     eGUIOptionCode_CueOnMainsFader = 136,
+    eGUIOptionCode_PanFollowsSnapshots = 137,
 };
 constexpr int32_t cAuxSendsPerPair = 2;
 constexpr int32_t cTalkbackToMastersOptions = 3;
@@ -137,6 +142,12 @@ void BindOptions(DM_SharedConsole& inConsole)
          eGUIOptionCode_2TrackSourceAnalog);
     Bind(inConsole.mMIDIControlSwitch, eGUIOptionCode_SnapshotsTakeProgramChanges);
     Bind(inConsole.mMIDIRecallOutputOn, eGUIOptionCode_SnapshotsSendProgramChanges);
+    Bind<int32_t>(inConsole.mMIDIRecallOutputChannel, eGUIOptionCode_SendChannel);
+    Bind<int32_t>(inConsole.mMIDIControlChannel, eGUIOptionCode_TakeChannel);
+    Bind<int32_t>(inConsole.mDefaultXFadeTime, eGUIOptionCode_DefaultCrossFadeTime);
+    Bind(DM_SnapshotSetting(inConsole), eGUIOptionCode_SnapshotListCentring);
+    // The frame rate's text waits for the rate of incoming time code.
+    Bind(DM_MTCRateDetected(inConsole), eGUIOptionCode_GenerateSwitch);
     Bind(inConsole.mMTCFrameRate, eGUIOptionCode_FrameRate, true);
     Bind(inConsole.mMTCStartTime, eGUIOptionCode_StartTime);
     Bind(inConsole.mMTCGenerateState, eGUIOptionCode_GenerateState, true);
@@ -169,6 +180,8 @@ void BindOptions(DM_SharedConsole& inConsole)
     Bind(DM_TapTempoEnabled(inConsole), eGUIOptionCode_TapTempoEnabled);
     Bind(DM_MonitorLevelEnabled(inConsole), eGUIOptionCode_MonitorLevelEnabled);
     BindEach(inConsole.mSnapshotMoreOptions, eGUIOptionCode_SnapshotMoreOptions);
+    // The pans' switch is among those, and the Options page knows it by a code of its own.
+    Bind(DM_PanFollowsSnapshots(inConsole), eGUIOptionCode_PanFollowsSnapshots);
     Bind(DM_CueOnMainsFader(inConsole), eGUIOptionCode_CueOnMainsFader);
 }
 
