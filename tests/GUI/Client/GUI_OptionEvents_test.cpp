@@ -117,6 +117,16 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         {[&] { mConsole->mDefaultXFadeTime.SetValue(25); }, 93, false},
         {[&] { DM_SnapshotSetting(*mConsole).SetValue(7); }, 96, false},
         {[&] { Toggle(DM_MTCRateDetected(*mConsole)); }, 89, false},
+        // The interaction pane's safe switches, meter settings, displays and lights.
+        {[&] { DM_SafeButtonMode(*mConsole).SetValue(2); }, 67, false},
+        {[&] { mConsole->mClipMargins[1].SetValue(3); }, 45, false},
+        {[&] { mConsole->mMeterHoldTimeOuts[0].SetValue(3); }, 46, false},
+        {[&] { mConsole->mMeterHoldTimeOuts[1].SetValue(3); }, 47, false},
+        {[&] { mConsole->mScribbleViewingAngle.SetValue(1); }, 99, false},
+        {[&] { Toggle(mConsole->mShowValueWhileMovingFader); }, 100, false},
+        {[&] { Toggle(DM_ShowVCAContribution(*mConsole)); }, 128, false},
+        {[&] { mConsole->mLEDBrightness.SetValue(3); }, 119, false},
+        {[&] { mConsole->mLittliteBrightness.SetValue(3); }, 120, false},
     };
     for (const Row& row : rows)
     {
