@@ -104,6 +104,10 @@ public:
     {
         Log("OnStripRoutingChanged", inStrip.mValue, inNumber, inValue);
     }
+    void OnStripDirectOutChanged(DM_StripType inStrip) override
+    {
+        Log("OnStripDirectOutChanged", inStrip.mValue);
+    }
     void OnStripSourceChanged(bool inMatrix, int32_t inIndex, const DM_ExternalSource&) override
     {
         Log("OnStripSourceChanged", inMatrix, inIndex);

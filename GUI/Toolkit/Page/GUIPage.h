@@ -144,6 +144,8 @@ public:
     virtual void OnStripExternalSourceChanged(DM_StripType, const DM_ExternalSource*) {}
     virtual void OnOutputAssignmentsChanged(const DM_OutputAssignments*) {}
     virtual void OnStripRoutingChanged(DM_StripType, int32_t /*number*/, uint16_t) {}
+    // The strip's direct-out pick-off point.
+    virtual void OnStripDirectOutChanged(DM_StripType) {}
     virtual void OnGEQSwitchChanged(int32_t /*geq*/) {}
     virtual void OnGEQControlChanged(int32_t /*geq*/) {}
     virtual void OnGEQBandChanged(int32_t /*geq*/, int32_t /*band*/) {}
