@@ -2,7 +2,8 @@
 // the GUI in its window on a private X server that the test clicks as the user does. A click on
 // the Options tab makes it the data model's active page; Edit, a panning choice and Apply write
 // the new configuration for the data model's next start. Under the launcher, a new channel count
-// applied restarts the software, whose data model comes back with it.
+// applied restarts the software, whose data model comes back with it. A pick-off radio's value
+// goes to the data model and comes back to the pane's radios.
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
