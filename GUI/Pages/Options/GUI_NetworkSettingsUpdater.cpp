@@ -30,11 +30,21 @@ GUI_NetworkSettingsUpdater::~GUI_NetworkSettingsUpdater()
 
 bool GUI_NetworkSettingsUpdater::Start(const Plt_IPv4Setting& inSetting)
 {
-    if (mThread.IsRunning())
+    if (mBusy.exchange(true))
         return false;
+    // The last run has handed its status: its thread is ending, if it has not ended.
     mThread.ThreadEnd();
     mSetting = inSetting;
-    return mThread.Launch(&Body, this) == 0;
+    if (mThread.Launch(&Body, this) == 0)
+        return true;
+    mBusy = false;
+    return false;
+}
+
+void GUI_NetworkSettingsUpdater::Finish(int32_t inStatus)
+{
+    mBusy = false;
+    HandStatus(inStatus);
 }
 
 void GUI_NetworkSettingsUpdater::HandStatus(int32_t inStatus)
@@ -55,6 +65,7 @@ int32_t GUI_NetworkSettingsUpdater::Run()
     {
         Cmn_Trace("The network settings were not changed: NetworkManager's nmcli is not "
                   "installed.\n");
+        mBusy = false;
         return 0;
     }
     HandStatus(eGUI_NetworkStatus_Configuring);
@@ -64,19 +75,19 @@ int32_t GUI_NetworkSettingsUpdater::Run()
     switch (result)
     {
     case ePlt_ToolResult_Ended:
-        HandStatus(eGUI_NetworkStatus_Ready);
+        Finish(eGUI_NetworkStatus_Ready);
         break;
     case ePlt_ToolResult_TimedOut:
         Cmn_Trace("The network settings were not changed: nmcli did not end within %u ms, "
                   "twice.\n",
                   mToolWaitMs.load());
-        HandStatus(eGUI_NetworkStatus_TimedOut);
+        Finish(eGUI_NetworkStatus_TimedOut);
         break;
     default:
         Cmn_Trace("The network settings were not changed: nmcli refused the connection '%s' "
                   "its setting.\n",
                   cConnectionName);
-        HandStatus(eGUI_NetworkStatus_Error);
+        Finish(eGUI_NetworkStatus_Error);
         break;
     }
     return 0;

@@ -35,7 +35,8 @@ public:
 
     // Starts a run with the setting; false, doing nothing, while one runs.
     bool Start(const Plt_IPv4Setting& inSetting);
-    bool IsRunning() const { return mThread.IsRunning(); }
+    // From the start until the run hands its last status (its thread may still be ending).
+    bool IsRunning() const { return mBusy.load(); }
     void SetToolWait(uint32_t inMilliseconds) { mToolWaitMs = inMilliseconds; }
 
 private:
@@ -43,8 +44,11 @@ private:
     // Sets the GUI's network status on the main thread.
     static void HandStatus(int32_t inStatus);
     int32_t Run();
+    // The last status of a run: the run is over for the GUI.
+    void Finish(int32_t inStatus);
 
     Cmn_Thread mThread;
     Plt_IPv4Setting mSetting;
     std::atomic<uint32_t> mToolWaitMs{cToolWaitMs};
+    std::atomic<bool> mBusy{false};
 };
