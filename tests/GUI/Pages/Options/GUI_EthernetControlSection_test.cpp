@@ -136,6 +136,7 @@ protected:
         // until it is ended.
         StandIn("ufw", "exit 0");
         StandIn("x11vnc", "exec sleep 60");
+        StandIn("nmcli", "exit 0");
     }
     void TearDown() override
     {
@@ -250,7 +251,6 @@ protected:
 // success. Automatic asks for DHCP and stores nothing.
 TEST_F(GUI_EthernetControlSectionTest, AStaticAddressReachesTheToolAndTheFooterFollowsTheRun)
 {
-    StandIn("nmcli", "exit 0");
     Open();
     ApplyStatic("192.168.1.20", "255.255.255.0", "192.168.1.1");
     ASSERT_TRUE(WaitForFooter("footer 8 Network settings configured successfully. -1"));
@@ -327,7 +327,6 @@ TEST_F(GUI_EthernetControlSectionTest, AFailingOrHangingToolGivesItsTextInTheFoo
 // tool: the run log says why and the section shows the error.
 TEST_F(GUI_EthernetControlSectionTest, AMalformedAddressNeverReachesTheTool)
 {
-    StandIn("nmcli", "exit 0");
     Open();
     for (const auto& [address, mask, fault] :
          {std::tuple{"10.0.0.5", "255.0.255.0",
@@ -350,6 +349,7 @@ TEST_F(GUI_EthernetControlSectionTest, AMalformedAddressNeverReachesTheTool)
 // the button stays disabled and says why, and the run log says so.
 TEST_F(GUI_EthernetControlSectionTest, WithoutTheToolOrOffTheConsoleTheNetworkButtonSaysWhy)
 {
+    std::filesystem::remove(mFolder + "/bin/nmcli");
     Open();
     EXPECT_TRUE(mSection->GetNetworkButton()->IsDisabled());
     EXPECT_STREQ(mSection->GetNetworkButton()->GetHelpTextObject()->GetText().c_str(),
@@ -365,4 +365,136 @@ TEST_F(GUI_EthernetControlSectionTest, WithoutTheToolOrOffTheConsoleTheNetworkBu
     EXPECT_STREQ(mSection->GetNetworkButton()->GetHelpTextObject()->GetText().c_str(),
                  GUI_EthernetControlSection::cDesktopNetworkHelp);
     EXPECT_THAT(TakeReports(), HasSubstr("The network settings are the desktop's"));
+}
+
+// The server's status message sets the state the section shows; stopped reads "Disabled" while
+// remote control is off, and then the password cannot be typed.
+TEST_F(GUI_EthernetControlSectionTest, TheServersStatusMessageSetsTheRemoteControlState)
+{
+    Open();
+    const struct
+    {
+        uint32_t mStatus;
+        bool mEnabled;
+        const char* mText;
+    } cases[] = {
+        {1, true, "Waiting for Connection..."},
+        {2, true, "Waiting for Password..."},
+        {3, true, "Connected"},
+        {4, true, "Stopped"},
+        {4, false, "Disabled"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mText);
+        mSection->GetController().SetEnabled(c.mEnabled);
+        GUI_EthernetControlSection::OnRemoteControlStatus(c.mStatus, 0);
+        EXPECT_EQ(RemoteStatus(), c.mText);
+        const GUI_PasswordEntry* password = mSection->GetRemotePopup()->GetPasswordEntry();
+        EXPECT_EQ(password->IsDisabled(), c.mStatus == 4);
+        EXPECT_STREQ(password->GetHelpTextObject()->GetText().c_str(),
+                     c.mStatus == 4 ? GUI_EthernetControlSection::cPasswordDisabledHelp : "");
+    }
+}
+
+// The server starts once it has a password, which only its file holds (mode 0600): not its
+// arguments, not the run log. A viewer's connection shows "Connected"; switching remote control
+// off ends the server.
+TEST_F(GUI_EthernetControlSectionTest, ThePasswordStartsTheServerAndAViewerShowsConnected)
+{
+    const std::string password = "s3cr1t!z";
+    KtLog::Mark mark;
+    Viewer viewer;
+    ASSERT_NE(viewer.Port(), 0);
+    Open(false, viewer.Port());
+    if (mSection->GetTimerID() == 0)
+        mSection->OnPageShown();
+    Tick();
+    EXPECT_EQ(RemoteStatus(), "Waiting for Password...");
+    EXPECT_THAT(Runs("x11vnc"), IsEmpty());
+
+    GUI_RemoteControlSettingsPopup& popup = *mSection->GetRemotePopup();
+    popup.Show();
+    // What the edit host hands the entry when the edit ends.
+    popup.GetPasswordEntry()->SetText((password + "tail").c_str());
+    EXPECT_STREQ(popup.GetPasswordEntry()->GetText().c_str(), GUI_PasswordEntry::cMask);
+    Click(popup.GetOKButton(), 10);
+    struct stat st
+    {
+    };
+    ASSERT_EQ(stat(PasswordFile().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadText(PasswordFile()), password + "\n");
+    const std::vector<std::string> runs = Runs("x11vnc");
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_THAT(runs[0], HasSubstr("-rfbport|" + std::to_string(viewer.Port()) +
+                                   "|-passwdfile|read:" + PasswordFile() + "|"));
+    EXPECT_THAT(runs[0], Not(HasSubstr(password)));
+
+    Tick();
+    EXPECT_EQ(RemoteStatus(), "Waiting for Connection...");
+    ASSERT_TRUE(viewer.Connect());
+    Tick();
+    EXPECT_EQ(RemoteStatus(), "Connected");
+
+    Click(mSection->GetRemoteBox(), 8);
+    EXPECT_FALSE(gGUIMixcore->mRemoteControlEnabled.Get());
+    Plt_Process server;
+    EXPECT_FALSE(server.Adopt(std::atoi(ReadText(mFolder + "/x11vnc.pids").c_str())));
+    Tick();
+    Tick();
+    EXPECT_EQ(RemoteStatus(), "Disabled");
+    EXPECT_THAT(mark.Since(), Not(HasSubstr(password)));
+    EXPECT_THAT(TakeReports(), Not(HasSubstr(password)));
+}
+
+// An empty password is refused with the footer message; a password not typed since the popup
+// opened is not written; the name and the port go to the data model.
+TEST_F(GUI_EthernetControlSectionTest, ABlankOrUntouchedPasswordIsNotWritten)
+{
+    Open();
+    GUI_RemoteControlSettingsPopup& popup = *mSection->GetRemotePopup();
+    popup.Show();
+    popup.GetPasswordEntry()->SetText("");
+    mShell.Take();
+    popup.Apply();
+    EXPECT_THAT(mShell.Take(),
+                testing::Contains(std::string("footer 0 ") +
+                                  GUI_RemoteControlSettingsPopup::cBlankPasswordMessage + " -1"));
+    EXPECT_FALSE(std::filesystem::exists(PasswordFile()));
+
+    popup.Show();
+    EXPECT_FALSE(popup.GetPasswordEntry()->IsChanged());
+    popup.Apply();
+    EXPECT_FALSE(std::filesystem::exists(PasswordFile()));
+    EXPECT_EQ(popup.GetPasswordEntry()->GetTextLimit(), 8);
+    EXPECT_EQ(popup.GetNameEntry()->GetTextLimit(), 32);
+}
+
+// Without the server the section says it is not installed and keeps remote control off; the
+// stand-alone software supports neither remote control nor the link.
+TEST_F(GUI_EthernetControlSectionTest, WithoutTheServerOrStandAloneRemoteControlStaysOff)
+{
+    std::filesystem::remove(mFolder + "/bin/x11vnc");
+    Open();
+    EXPECT_EQ(RemoteStatus(), "Not Installed");
+    EXPECT_TRUE(mSection->GetRemoteBox()->IsDisabled());
+    EXPECT_STREQ(mSection->GetRemoteBox()->GetHelpTextObject()->GetText().c_str(),
+                 GUI_EthernetControlSection::cNotInstalledHelp);
+    EXPECT_FALSE(gGUIMixcore->mRemoteControlEnabled.Get());
+    EXPECT_STREQ(
+        mSection->GetRemotePopup()->GetPasswordEntry()->GetHelpTextObject()->GetText().c_str(),
+        GUI_EthernetControlSection::cPasswordNotInstalledHelp);
+    EXPECT_THAT(TakeReports(), HasSubstr("the VNC server x11vnc is not installed"));
+    delete mSection;
+    mSection = nullptr;
+
+    gGUIMixcore->mRemoteControlEnabled.Set(true);
+    Open(true);
+    EXPECT_EQ(RemoteStatus(), "Not Supported");
+    EXPECT_TRUE(mSection->GetRemoteBox()->IsDisabled());
+    EXPECT_TRUE(mSection->GetLinkBox()->IsDisabled());
+    EXPECT_FALSE(gGUIMixcore->mRemoteControlEnabled.Get());
+    EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(), "Not Supported");
+    EXPECT_THAT(TakeReports(), HasSubstr("the VNC server x11vnc is not installed"));
 }
