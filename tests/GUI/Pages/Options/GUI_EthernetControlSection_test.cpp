@@ -42,6 +42,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testing::ElementsAre;
@@ -54,6 +55,7 @@ namespace
 constexpr Plt_Rect cEthernetDesk{0, 0, 700, 260};
 constexpr Plt_Point cSectionAt{20, 20};
 constexpr uint32_t cShortToolWaitMs = 300;
+constexpr uint32_t cHangingToolWaitMs = 1500;
 
 std::string ReadText(const std::string& inPath)
 {
@@ -162,6 +164,19 @@ protected:
     std::vector<std::string> Runs(const char* inTool)
     {
         return Lines(ReadText(mFolder + "/" + inTool + ".runs"));
+    }
+    // Waits until a started stand-in has noted its process (false after 20 s): it has recorded
+    // its run by then.
+    bool WaitForStandIn(const char* inTool, size_t inRuns)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Lines(ReadText(mFolder + "/" + inTool + ".pids")).size() < inRuns)
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
     }
     // The section on the desk's page; inServer's port: the test's viewer.
     void Open(bool inStandAlone = false, uint16_t inPort = Plt_RemoteControlServer::cDefaultPort)
@@ -302,8 +317,11 @@ TEST_F(GUI_EthernetControlSectionTest, AFailingOrHangingToolGivesItsTextInTheFoo
 
     StandIn("nmcli", "exec sleep 60");
     std::filesystem::remove(mFolder + "/nmcli.runs");
+    std::filesystem::remove(mFolder + "/nmcli.pids");
     mFooter.clear();
     GUI_NetworkSettingsPopup& popup = *mSection->GetNetworkPopup();
+    // Long enough for a busy machine's shell to record each run before it is ended.
+    popup.GetUpdater().SetToolWait(cHangingToolWaitMs);
     popup.Apply();
     ASSERT_TRUE(WaitForFooter("footer 8 Configuring network settings... 0"));
     EXPECT_TRUE(mSection->GetNetworkButton()->IsDisabled());
@@ -311,7 +329,7 @@ TEST_F(GUI_EthernetControlSectionTest, AFailingOrHangingToolGivesItsTextInTheFoo
     ASSERT_TRUE(WaitForFooter(
         "footer 0 Network settings configuration timed out. Try configuring again. -1"));
     EXPECT_FALSE(mSection->GetNetworkButton()->IsDisabled());
-    EXPECT_THAT(TakeReports(), HasSubstr("nmcli did not end within 300 ms, twice"));
+    EXPECT_THAT(TakeReports(), HasSubstr("nmcli did not end within 1500 ms, twice"));
     // Two runs of the first step, both ended: the second OK added none.
     const std::vector<std::string> runs = Runs("nmcli");
     ASSERT_EQ(runs.size(), 2u);
@@ -419,9 +437,8 @@ TEST_F(GUI_EthernetControlSectionTest, ThePasswordStartsTheServerAndAViewerShows
     popup.GetPasswordEntry()->SetText((password + "tail").c_str());
     EXPECT_STREQ(popup.GetPasswordEntry()->GetText().c_str(), GUI_PasswordEntry::cMask);
     Click(popup.GetOKButton(), 10);
-    struct stat st
-    {
-    };
+    ASSERT_TRUE(WaitForStandIn("x11vnc", 1));
+    struct stat st = {};
     ASSERT_EQ(stat(PasswordFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(ReadText(PasswordFile()), password + "\n");
