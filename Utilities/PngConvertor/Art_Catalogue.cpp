@@ -21,5 +21,6 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddRoutingPage(images);
     Art_AddFilingPage(images);
     Art_AddPlugInsPage(images);
+    Art_AddEthernetControl(images);
     return images;
 }

@@ -68,3 +68,4 @@ void Art_AddRecallSafe(std::vector<Art_Image>& outImages);
 void Art_AddRoutingPage(std::vector<Art_Image>& outImages);
 void Art_AddFilingPage(std::vector<Art_Image>& outImages);
 void Art_AddPlugInsPage(std::vector<Art_Image>& outImages);
+void Art_AddEthernetControl(std::vector<Art_Image>& outImages);
