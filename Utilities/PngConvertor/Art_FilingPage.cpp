@@ -61,17 +61,25 @@ struct TransferBox
     Plt_Rect mRect;
     const char* mLabel;
 };
-constexpr TransferBox cTransferBoxes[] = {
-    {{0, 0, 384, 50}, "CONSOLE"},          {{0, 70, 120, 130}, "SETTINGS"},
-    {{132, 70, 252, 150}, "SHOW FOLDER"},  {{264, 70, 384, 150}, "PRESET FOLDER"},
-    {{145, 170, 252, 220}, "SHOW"},        {{277, 170, 384, 220}, "BUILT-IN PRESET"},
-    {{277, 265, 384, 315}, "PLUG-IN PRESET"}, {{277, 360, 384, 410}, "SCOPE SET"}};
+constexpr TransferBox cTransferBoxes[] = {{{0, 0, 384, 50}, "CONSOLE"},
+                                          {{0, 70, 120, 130}, "SETTINGS"},
+                                          {{132, 70, 252, 150}, "SHOW FOLDER"},
+                                          {{264, 70, 384, 150}, "PRESET FOLDER"},
+                                          {{145, 170, 252, 220}, "SHOW"},
+                                          {{277, 170, 384, 220}, "BUILT-IN PRESET"},
+                                          {{277, 265, 384, 315}, "PLUG-IN PRESET"},
+                                          {{277, 360, 384, 410}, "SCOPE SET"}};
 
 // The diagram with one kind's box lit.
 Art_Image TransferDiagram(int32_t inID, int32_t inKind)
 {
-    return {inID, std::string("transfer diagram ") + cTransferBoxes[inKind].mLabel, 384, 410, 1,
-            32, [inKind](Art_Canvas& inCanvas, int32_t, const Plt_Rect& inCell)
+    return {inID,
+            std::string("transfer diagram ") + cTransferBoxes[inKind].mLabel,
+            384,
+            410,
+            1,
+            32,
+            [inKind](Art_Canvas& inCanvas, int32_t, const Plt_Rect& inCell)
             {
                 int32_t kind = 0;
                 for (const TransferBox& box : cTransferBoxes)
@@ -81,8 +89,7 @@ Art_Image TransferDiagram(int32_t inID, int32_t inKind)
                                      inCell.left + box.mRect.right, inCell.top + box.mRect.bottom};
                     inCanvas.FillRoundRect(Art_RectF::Of(r), 6,
                                            lit ? Art_Look::Selected() : Art_Look::PanelLight());
-                    inCanvas.StrokeRoundRect(Art_RectF::Of(r).Inset(0.5f), 6, 1,
-                                             Art_Look::Bevel());
+                    inCanvas.StrokeRoundRect(Art_RectF::Of(r).Inset(0.5f), 6, 1, Art_Look::Bevel());
                     Art_Label(inCanvas, box.mLabel, r,
                               lit ? Art_Look::PanelDark() : Art_Look::Label(), 11);
                 }
@@ -106,7 +113,9 @@ void AddTransferTab(std::vector<Art_Image>& outImages)
     outImages.push_back(Art_Caption(-394, "transfer console folder icon", 72, 39, "FOLDER", 10));
     outImages.push_back({-867, "transfer list background", 286, 384, 1, 24,
                          [](Art_Canvas& inCanvas, int32_t, const Plt_Rect& inCell)
-                         { Wells(inCanvas, inCell, {inCell}); }});
+                         {
+                             Wells(inCanvas, inCell, {inCell});
+                         }});
     outImages.push_back(
         Art_Button(-386, "transfer export button", 125, 80, "EXPORT", Art_Look::On(), 14, 2));
     outImages.push_back(

@@ -10,9 +10,7 @@ class GUI_TransferController;
 class GUI_TransferAction : public GUI_ButtonAction
 {
 public:
-    explicit GUI_TransferAction(GUI_TransferController& inController) : mController(inController)
-    {
-    }
+    explicit GUI_TransferAction(GUI_TransferController& inController) : mController(inController) {}
     // A press queued while the filing was busy is not taken: only a taken press's release acts.
     void OnPress(uint32_t) override { mPressTaken = true; }
     void OnRelease() final;

@@ -33,8 +33,8 @@
 namespace
 {
 constexpr int32_t cBoxes[eTransferKind_Count][5] = {
-    {-315, 0, 0, 384, 50},    {-895, 0, 70, 120, 130},  {-318, 132, 70, 252, 150},
-    {-316, 264, 70, 384, 150}, {-314, 145, 170, 252, 220}, {-319, 277, 170, 384, 220},
+    {-315, 0, 0, 384, 50},      {-895, 0, 70, 120, 130},    {-318, 132, 70, 252, 150},
+    {-316, 264, 70, 384, 150},  {-314, 145, 170, 252, 220}, {-319, 277, 170, 384, 220},
     {-323, 277, 265, 384, 315}, {-981, 277, 360, 384, 410}};
 
 constexpr const char* cKindTitles[eTransferKind_Count] = {
@@ -43,7 +43,7 @@ constexpr const char* cKindTitles[eTransferKind_Count] = {
     "Transfer \"Show\"",        "Transfer Built-In Preset",
     "Transfer Plug-In Preset",  "Transfer Kestro Scope Set"};
 
-constexpr int32_t FourCC(const char (&inText)[5])
+constexpr int32_t PresetIdentifier(const char (&inText)[5])
 {
     return int32_t((uint32_t(uint8_t(inText[0])) << 24) | (uint32_t(uint8_t(inText[1])) << 16) |
                    (uint32_t(uint8_t(inText[2])) << 8) | uint32_t(uint8_t(inText[3])));
@@ -56,11 +56,12 @@ struct BuiltInKind
     const char* mTypeName;
     int32_t mProduct;
 };
-constexpr BuiltInKind cBuiltInKinds[] = {{"Kestro 4 Band EQ", "Kestro 4 Band EQ", FourCC("HEQ4")},
-                                         {"Kestro 31 Band EQ", "Kestro 31 Band EQ", FourCC("LV31")},
-                                         {"Kestro Compressor", "Kestro Compressor", FourCC("LVCL")},
-                                         {"Kestro Gate", "Kestro Gate", FourCC("LVEG")},
-                                         {"Kestro Input Channel", "", 0}};
+constexpr BuiltInKind cBuiltInKinds[] = {
+    {"Kestro 4 Band EQ", "Kestro 4 Band EQ", PresetIdentifier("HEQ4")},
+    {"Kestro 31 Band EQ", "Kestro 31 Band EQ", PresetIdentifier("LV31")},
+    {"Kestro Compressor", "Kestro Compressor", PresetIdentifier("LVCL")},
+    {"Kestro Gate", "Kestro Gate", PresetIdentifier("LVEG")},
+    {"Kestro Input Channel", "", 0}};
 constexpr int32_t cNumBuiltInKinds = 5;
 constexpr int32_t cFirstPlugInKind = 6;
 
@@ -224,7 +225,10 @@ public:
     {
         mController.OnSelectionNotice(mFilingCollection, 13, inSelected);
     }
-    void OnVolumeChanged(int32_t) override { mController.OnSelectionNotice(mFilingCollection, 15, false); }
+    void OnVolumeChanged(int32_t) override
+    {
+        mController.OnSelectionNotice(mFilingCollection, 15, false);
+    }
     void OnConsoleSelectionChanged(int32_t, bool inSelected) override
     {
         mController.OnSelectionNotice(mFilingCollection, 18, inSelected);
@@ -285,8 +289,7 @@ public:
     }
     Cmn_String GetItemText(int32_t inItem) override
     {
-        return inItem >= 1 && inItem <= cNumBuiltInKinds ? cBuiltInKinds[inItem - 1].mListName
-                                                         : "";
+        return inItem >= 1 && inItem <= cNumBuiltInKinds ? cBuiltInKinds[inItem - 1].mListName : "";
     }
     int32_t GetCount() override { return cNumBuiltInKinds; }
 
@@ -373,10 +376,9 @@ GUI_ActionButton* GUI_TransferController::Chooser(Plt_Point inAt, int32_t inBitm
 {
     auto* enabled = new GUI_PopupEnabledAction;
     auto* button = new GUI_ActionButton(mPage, mTabPane, inAt, inBitmap, enabled, 1, false);
-    outPopup = new GUI_ChoicePopupPane(mPage, button, {2, 2},
-                                       {button->GetWidth() - 4, button->GetHeight() - 4}, inSource,
-                                       0xEEEEEE, 16, "Arial Bold", 0,
-                                       GUI_PopupMenuPane::ePlacement_Below);
+    outPopup = new GUI_ChoicePopupPane(
+        mPage, button, {2, 2}, {button->GetWidth() - 4, button->GetHeight() - 4}, inSource,
+        0xEEEEEE, 16, "Arial Bold", 0, GUI_PopupMenuPane::ePlacement_Below);
     enabled->mPane = outPopup;
     return button;
 }
@@ -408,8 +410,7 @@ void GUI_TransferController::BuildPanes()
         GUI_Pane* ground =
             external ? nullptr : new GUI_ImagePane(mPage, mTabPane, {9, 191}, {286, 384}, -867);
         auto* area = new GUI_ScrollPane(mPage, mTabPane, {x, 194}, {262, 379});
-        side->mTable =
-            new GUI_FilingListTable(mPage, area, {0, 0}, {262, 0}, 0, 1, nullptr, true);
+        side->mTable = new GUI_FilingListTable(mPage, area, {0, 0}, {262, 0}, 0, 1, nullptr, true);
         auto* bar = new GUI_VScrollBar(mPage, mTabPane, {x + 262, 191}, {22, 384});
         bar->AttachScrollPane(area);
         if (!external)
@@ -425,8 +426,10 @@ void GUI_TransferController::BuildPanes()
             std::make_unique<GUI_DuplicateConsolesAction>(collection);
         actions[eSmallAction_DuplicateFolders] =
             std::make_unique<GUI_DuplicateFoldersAction>(collection);
-        actions[eSmallAction_DuplicateItems] = std::make_unique<GUI_DuplicateItemsAction>(collection);
-        actions[eSmallAction_DeleteConsoles] = std::make_unique<GUI_DeleteConsolesAction>(collection);
+        actions[eSmallAction_DuplicateItems] =
+            std::make_unique<GUI_DuplicateItemsAction>(collection);
+        actions[eSmallAction_DeleteConsoles] =
+            std::make_unique<GUI_DeleteConsolesAction>(collection);
         actions[eSmallAction_DeleteFolders] = std::make_unique<GUI_DeleteFoldersAction>(collection);
         actions[eSmallAction_DeleteItems] = std::make_unique<GUI_DeleteItemsAction>(collection);
         actions[eSmallAction_NewFolder] = std::make_unique<GUI_NewFolderAction>(collection, table);
@@ -434,7 +437,8 @@ void GUI_TransferController::BuildPanes()
             std::make_unique<GUI_RenameConsoleAction>(collection, table);
         actions[eSmallAction_RenameFolder] =
             std::make_unique<GUI_RenameFolderAction>(collection, table);
-        actions[eSmallAction_RenameItem] = std::make_unique<GUI_RenameItemAction>(collection, table);
+        actions[eSmallAction_RenameItem] =
+            std::make_unique<GUI_RenameItemAction>(collection, table);
 
         GUI_Pane* panel = new GUI_Pane(mPage, mTabPane, {external ? 729 : 9, 582}, {286, 84});
         (external ? mExternalButtons : mInternalButtons) = panel;
@@ -444,13 +448,13 @@ void GUI_TransferController::BuildPanes()
                 new GUI_TwoStateActionButton(mPage, panel, places[i], -381 - i, nullptr);
     }
     mBuiltInSource = std::make_unique<BuiltInSource>(*this);
-    mBuiltInPopup = new GUI_ChoicePopupPane(mPage, mTabPane, {603, 373}, {95, 16},
-                                            mBuiltInSource.get(), 0x08F79F, 16, "Arial", 0,
-                                            GUI_PopupMenuPane::ePlacement_Below);
+    mBuiltInPopup =
+        new GUI_ChoicePopupPane(mPage, mTabPane, {603, 373}, {95, 16}, mBuiltInSource.get(),
+                                0x08F79F, 16, "Arial", 0, GUI_PopupMenuPane::ePlacement_Below);
     mPlugInSource = std::make_unique<PlugInSource>(*this);
-    mPlugInPopup = new GUI_ChoicePopupPane(mPage, mTabPane, {603, 468}, {95, 16},
-                                           mPlugInSource.get(), 0x08F79F, 16, "Arial", 0,
-                                           GUI_PopupMenuPane::ePlacement_Below);
+    mPlugInPopup =
+        new GUI_ChoicePopupPane(mPage, mTabPane, {603, 468}, {95, 16}, mPlugInSource.get(),
+                                0x08F79F, 16, "Arial", 0, GUI_PopupMenuPane::ePlacement_Below);
 
     mExportButton = new GUI_TwoStateActionButton(mPage, mTabPane, {316, 583}, -386, nullptr);
     mSyncButton = new GUI_TwoStateActionButton(mPage, mTabPane, {447, 583}, -388, nullptr);
@@ -458,7 +462,10 @@ void GUI_TransferController::BuildPanes()
         "Bi-directional Sync overwrites older files/folders with newer versions and cannot be "
         "undone."));
     mImportButton = new GUI_TwoStateActionButton(mPage, mTabPane, {577, 583}, -389, nullptr);
-    auto add = [this](GUI_ButtonAction* inAction) { mTransferActions.emplace_back(inAction); };
+    auto add = [this](GUI_ButtonAction* inAction)
+    {
+        mTransferActions.emplace_back(inAction);
+    };
     add(new GUI_RestoreConsoleAction(*this));
     add(new GUI_DatedBackupAction(*this));
     add(new GUI_RestoreSettingsAction(*this));
@@ -539,11 +546,10 @@ void GUI_TransferController::SetLargeActions(GUI_ButtonAction* inImport, GUI_But
 void GUI_TransferController::SetSmallActions(Side& inSide, int32_t inLevel)
 {
     auto& actions = inSide.mActions;
-    GUI_ButtonAction* lent[4] = {
-        actions[size_t(eSmallAction_DuplicateConsoles + inLevel)].get(),
-        actions[size_t(eSmallAction_DeleteConsoles + inLevel)].get(),
-        actions[size_t(eSmallAction_RenameConsole + inLevel)].get(),
-        inLevel == 1 ? actions[eSmallAction_NewFolder].get() : nullptr};
+    GUI_ButtonAction* lent[4] = {actions[size_t(eSmallAction_DuplicateConsoles + inLevel)].get(),
+                                 actions[size_t(eSmallAction_DeleteConsoles + inLevel)].get(),
+                                 actions[size_t(eSmallAction_RenameConsole + inLevel)].get(),
+                                 inLevel == 1 ? actions[eSmallAction_NewFolder].get() : nullptr};
     for (size_t i = 0; i < 4; ++i)
     {
         inSide.mButtons[i]->SetAction(lent[i]);
@@ -643,8 +649,8 @@ void GUI_TransferController::ApplyTransferKind()
             side->mListLink =
                 std::make_unique<GUI_FilingFileListLink>(*side->mCollection, side->mTable);
             side->mTable->SetAdapter(side->mItemAdapter.get());
-            side->mFolderLink =
-                std::make_unique<GUI_FilingFolderChoiceLink>(*side->mCollection, side->mFolderPopup);
+            side->mFolderLink = std::make_unique<GUI_FilingFolderChoiceLink>(*side->mCollection,
+                                                                             side->mFolderPopup);
         }
         else
         {
@@ -672,9 +678,9 @@ void GUI_TransferController::SelectPresetKind(int32_t inKind)
         const BuiltInKind& builtIn = cBuiltInKinds[inKind - 1];
         const bool channel = inKind == cNumBuiltInKinds;
         for (GUI_FilingCollection* side : {mInternalCollection.get(), mExternalCollection.get()})
-            side->SetKind(channel ? eLS_CollectionType_InputChannelPreset
-                                  : eLS_CollectionType_EffectPreset,
-                          builtIn.mTypeName, channel ? 0 : FourCC("HALV"), builtIn.mProduct);
+            side->SetKind(
+                channel ? eLS_CollectionType_InputChannelPreset : eLS_CollectionType_EffectPreset,
+                builtIn.mTypeName, channel ? 0 : PresetIdentifier("HALV"), builtIn.mProduct);
         SetTitle(Cmn_String("Transfer \"") + builtIn.mListName + "\" Built-In Preset");
         mBuiltInPopup->UpdateText();
         mBuiltInPopup->Invalidate(false, true);
@@ -740,7 +746,8 @@ void GUI_TransferController::RunPendingTransfer(EPendingTransfer inTransfer)
     case ePendingTransfer_SyncCollections:
         if (Cmn_VERIFY(mExternalCollection->GetFolderCollection() != NULL &&
                        mInternalCollection->GetFolderCollection() != NULL))
-            mInternalCollection->SyncFolderCollectionWith(mExternalCollection->GetFolderCollection());
+            mInternalCollection->SyncFolderCollectionWith(
+                mExternalCollection->GetFolderCollection());
         break;
     case ePendingTransfer_DatedBackup:
     {
@@ -861,9 +868,9 @@ void GUI_TransferController::FinishOperation()
 
 void GUI_TransferController::RedrawButtons(bool inInternalPanel)
 {
-    for (GUI_Pane* pane : {static_cast<GUI_Pane*>(mImportButton),
-                           static_cast<GUI_Pane*>(mExportButton),
-                           static_cast<GUI_Pane*>(mSyncButton), mExternalButtons})
+    for (GUI_Pane* pane :
+         {static_cast<GUI_Pane*>(mImportButton), static_cast<GUI_Pane*>(mExportButton),
+          static_cast<GUI_Pane*>(mSyncButton), mExternalButtons})
         if (pane)
             pane->Invalidate(false, true);
     if (inInternalPanel && mInternalButtons)
@@ -980,7 +987,8 @@ bool GUI_TransferController::Navigate(int32_t inCode)
     {
         GUI_FilingCollection& side = inCode % 4 == 0 ? *mInternalCollection : *mExternalCollection;
         const bool files = mode == 2;
-        const bool none = files ? side.GetNumSelectedFiles() == 0 : side.GetNumSelectedFolders() == 0;
+        const bool none =
+            files ? side.GetNumSelectedFiles() == 0 : side.GetNumSelectedFolders() == 0;
         const int32_t count = files ? side.GetNumFiles() : side.GetNumFolders();
         if (none && count > 0)
         {

@@ -12,12 +12,12 @@
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "LSCmn/Cmn_EventManager.h"
+#include "Platform/Plt_Volume.h"
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Filing/Kt_CopyTree.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Shared/Kt_ConsoleFiles.h"
 #include "tests/Shared/Kt_DriveTable.h"
-#include "Platform/Plt_Volume.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -71,10 +71,7 @@ public:
     bool mLocked = false;
 
 private:
-    bool OnStick(const std::string& inPath) const
-    {
-        return (inPath + "/").rfind(mRoot, 0) == 0;
-    }
+    bool OnStick(const std::string& inPath) const { return (inPath + "/").rfind(mRoot, 0) == 0; }
     std::string mRoot;
     Plt_VolumeQuery& mMachine;
     Plt_VolumeQuery* mPrevious;
@@ -114,7 +111,8 @@ protected:
         mController->ActivateCollections();
         GUI_FilingCollection& external = mController->External();
         for (int32_t i = 0; i < external.GetNumVolumes(); ++i)
-            if (external.GetVolumeName(i) == "STICK" && external.GetIndexOfFirstSelectedVolume() != i)
+            if (external.GetVolumeName(i) == "STICK" &&
+                external.GetIndexOfFirstSelectedVolume() != i)
                 external.SelectVolume(i);
         Take();
         mShell.Take();
@@ -193,8 +191,8 @@ TEST_F(GUI_TransferControllerTest, ADatedBackupWaitsForTheSettingsSaveAndEachTak
     for (const std::string& name : names)
         settings.push_back(Kt::ReadFile(consoles + name + "/Console Settings.kro"));
     EXPECT_THAT(settings, testing::UnorderedElementsAre("settings saved 1", "settings saved 2"));
-    EXPECT_THAT(mShell.Take(), testing::AllOf(Contains("copy cancel 6 0"),
-                                              Contains("footer 6  -1")));
+    EXPECT_THAT(mShell.Take(),
+                testing::AllOf(Contains("copy cancel 6 0"), Contains("footer 6  -1")));
 }
 
 TEST_F(GUI_TransferControllerTest, ARestoreLoadsTheSettingsAndAFailedOneDoesNot)
@@ -284,9 +282,8 @@ TEST_F(GUI_TransferControllerTest, TheFootersCancelEndsARestoreWhichStillLoadsTh
     // The handler's report after its first period: the footer shows the phase, the file and
     // the cancel button.
     mController->OnCopyProgress(eCopyProgress_InProgress, "Shows/Tour/Show 1.kro", 5);
-    EXPECT_THAT(mShell.Take(),
-                testing::AllOf(Contains("copy cancel 6 1"),
-                               Contains(HasSubstr("Shows/Tour/Show 1.kro -1"))));
+    EXPECT_THAT(mShell.Take(), testing::AllOf(Contains("copy cancel 6 1"),
+                                              Contains(HasSubstr("Shows/Tour/Show 1.kro -1"))));
     EXPECT_EQ(FilingState(), 2);
     GUI_CancelCopyAction cancel;
     EXPECT_FALSE(cancel.IsDisabled());
@@ -294,8 +291,8 @@ TEST_F(GUI_TransferControllerTest, TheFootersCancelEndsARestoreWhichStillLoadsTh
     RunCopy();
     EXPECT_FALSE(mHandler.IsBusy());
     EXPECT_EQ(FilingState(), 3);
-    EXPECT_THAT(mShell.Take(), testing::AllOf(Contains("copy cancel 6 0"),
-                                              Contains("footer 6  -1")));
+    EXPECT_THAT(mShell.Take(),
+                testing::AllOf(Contains("copy cancel 6 0"), Contains("footer 6  -1")));
     EXPECT_EQ(LastStoreCommand(), std::make_pair(2, SettingsPath()));
     EXPECT_FALSE(fs::exists(mUserData + "Shows/Tour/Show 19.kro")) << "not copied on";
 }
