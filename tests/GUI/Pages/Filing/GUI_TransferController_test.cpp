@@ -137,7 +137,8 @@ protected:
                 !std::equal(header.begin(), header.end(), request.begin()))
                 continue;
             DM_StoreCommand command;
-            std::memcpy(&command, request.data() + header.size(), sizeof(command));
+            std::memcpy(static_cast<void*>(&command), request.data() + header.size(),
+                        sizeof(command));
             last = {command.mCommand, std::string(command.mText)};
         }
         return last;
