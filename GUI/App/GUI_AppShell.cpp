@@ -135,6 +135,12 @@ void GUI_AppShell::SetFooterProgress(int32_t inPriority, float inFraction)
     mApp.FooterMessages().SetFooterProgress(inPriority, inFraction, true);
 }
 
+void GUI_AppShell::ShowCopyCancelButton(int32_t, bool inShow)
+{
+    if (GUIFooter* footer = mApp.GetFooter())
+        footer->ShowCancelButton(inShow);
+}
+
 void GUI_AppShell::SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst,
                                int32_t inSecond, int32_t inThird)
 {
