@@ -4,6 +4,7 @@
 #include "GUI/Pages/Options/GUI_DevicesOptionsPane.h"
 #include "GUI/Pages/Options/GUI_EventsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_MiscOptionsPane.h"
+#include "GUI/Pages/Options/GUI_PickOffOptionsPane.h"
 #include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
@@ -114,6 +115,8 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
         return new GUI_PlugInsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_Devices)
         return new GUI_DevicesOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
+    if (inPane == eOptionsPane_PickOffPoints)
+        return new GUI_PickOffOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     return new OptionsPlaceholderPane(this, inRoot, inPane);
 }
 
