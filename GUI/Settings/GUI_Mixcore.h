@@ -108,12 +108,13 @@ public:
     // 0 to 3; 1 and 3 count as on.
     GUI_TimedModeValue mFilingOperationMode{1};
     GUI_SettingValue<int32_t> mSectionMask{0};
+    // The studio-link option is present (kept by the devices pane).
     GUI_SettingValue<bool> mDevicesFlag{false};
     // Mirrors a console flag for the Outputs page.
     GUI_SettingValue<bool> mOutputPageFlag{false};
     GUI_SettingValue<int32_t> mNetworkConfigState{0};
-    // Bit n: personal-monitor mix n + 1 reports its device in trouble (kept by the device status
-    // monitoring of the Options pages).
+    // Bit n: the personal-mixer controller of mix n + 1 is present on either stage side (kept by
+    // the devices pane).
     GUI_SettingValue<int32_t> mPersonalMonitorStatus{0};
     // Set when the user cancels one of the two data-model alerts of the shell.
     GUI_SettingValue<bool> mAlertCancelled[2];

@@ -1,6 +1,7 @@
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 
 #include "GUI/Pages/Options/GUI_BussesOptionsPane.h"
+#include "GUI/Pages/Options/GUI_DevicesOptionsPane.h"
 #include "GUI/Pages/Options/GUI_EventsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_InteractionOptionsPane.h"
 #include "GUI/Pages/Options/GUI_MiscOptionsPane.h"
@@ -114,6 +115,8 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
         return new GUI_EventsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_PlugIns)
         return new GUI_PlugInsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    if (inPane == eOptionsPane_Devices)
+        return new GUI_DevicesOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
     if (inPane == eOptionsPane_PickOffPoints)
         return new GUI_PickOffOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_Snapshots)
