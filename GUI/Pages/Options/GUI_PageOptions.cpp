@@ -5,6 +5,7 @@
 #include "GUI/Pages/Options/GUI_MiscOptionsPane.h"
 #include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
+#include "GUI/Pages/Options/GUI_TestScriptsPane.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
@@ -111,6 +112,8 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
         return new GUI_EventsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_PlugIns)
         return new GUI_PlugInsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    if (inPane == eOptionsPane_Scripts)
+        return new GUI_TestScriptsPane(this, inRoot, cPanePosition, cPaneSize);
     return new OptionsPlaceholderPane(this, inRoot, inPane);
 }
 
