@@ -69,6 +69,15 @@ public:
         mObjects.insert(at, inObject);
         mNameIndex[Lower(inObject->GetIdentification())] = inObject;
     }
+    // A new order, sorted at once when it differs.
+    void SetOrder(FL_Compare inCompare, bool inAscending)
+    {
+        if (inCompare == mCompare && inAscending == mAscending)
+            return;
+        mCompare = inCompare;
+        mAscending = inAscending;
+        Sort();
+    }
     void Sort()
     {
         std::sort(mObjects.begin(), mObjects.end(),

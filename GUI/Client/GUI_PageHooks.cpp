@@ -25,6 +25,7 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_TopRotaryFlipped = 10,
     eGUIOptionCode_BottomRotaryFlipped = 11,
     eGUIOptionCode_InputFaderSendsPreFader = 20,
+    eGUIOptionCode_DelayCompensation = 21,
     eGUIOptionCode_SimpleGroupPanMode = 23,
     eGUIOptionCode_StageInputCards = 25,
     eGUIOptionCode_MatrixMainsPostFader = 28,
@@ -100,6 +101,7 @@ void BindOptions(DM_SharedConsole& inConsole)
     BindEach(inConsole.mFOHUnitSwitchesA, eGUIOptionCode_TopRotaryFlipped);
     BindEach(inConsole.mFOHUnitSwitchesB, eGUIOptionCode_BottomRotaryFlipped);
     Bind(DM_InputFaderSendsPreFader(inConsole), eGUIOptionCode_InputFaderSendsPreFader);
+    Bind<int32_t>(inConsole.mDelayCompensationMode, eGUIOptionCode_DelayCompensation);
     Bind(DM_SimpleGroupPanMode(inConsole), eGUIOptionCode_SimpleGroupPanMode);
     BindEach(inConsole.mStageInputCards, eGUIOptionCode_StageInputCards);
     // Mains, auxes and groups as sources of the matrices, then of the personal mixes.

@@ -3,6 +3,7 @@
 #include "GUI/Pages/Options/GUI_BussesOptionsPane.h"
 #include "GUI/Pages/Options/GUI_EventsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_MiscOptionsPane.h"
+#include "GUI/Pages/Options/GUI_PickOffOptionsPane.h"
 #include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Pages/Options/GUI_TestScriptsPane.h"
@@ -112,6 +113,8 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
         return new GUI_EventsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_PlugIns)
         return new GUI_PlugInsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    if (inPane == eOptionsPane_PickOffPoints)
+        return new GUI_PickOffOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_Scripts)
         return new GUI_TestScriptsPane(this, inRoot, cPanePosition, cPaneSize);
     return new OptionsPlaceholderPane(this, inRoot, inPane);

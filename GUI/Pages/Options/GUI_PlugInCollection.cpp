@@ -75,12 +75,11 @@ GUI_PlugInCollection::~GUI_PlugInCollection()
 
 void GUI_PlugInCollection::Release()
 {
-    if (mPlugIns == nullptr)
-        return;
-    mReleasing = true;
-    mPlugIns->Destroy();
+    // Gone before its plug-ins leave: their notices find an empty list.
+    LS_PluginCollection* plugIns = mPlugIns;
     mPlugIns = nullptr;
-    mReleasing = false;
+    if (plugIns != nullptr)
+        plugIns->Destroy();
 }
 
 bool GUI_PlugInCollection::Open(bool inLiveMonitoring)
@@ -93,6 +92,8 @@ bool GUI_PlugInCollection::Open(bool inLiveMonitoring)
         return false;
     mPlugIns->GetInstallers()->SetNewObjectCallback(&AdoptListedInstaller, 0);
     mPlugIns->SetNewObjectCallback(&AdoptListedPlugIn, reinterpret_cast<uintptr_t>(this));
+    mPlugIns->mItems.SetOrder(mSortByState ? &ComparePlugInsByState : &ComparePlugInsByName,
+                              mAscending);
     if (mLiveMonitoring && CanWatch())
         mPlugIns->StartLiveUpdate();
     else
@@ -172,15 +173,15 @@ LS_PluginItem* GUI_PlugInCollection::GetPlugIn(int32_t inIndex) const
     return mPlugIns->mItems[static_cast<size_t>(inIndex)]->AsPlugin();
 }
 
-Cmn_String GUI_PlugInCollection::GetDisplayName(int32_t inIndex) const
+Cmn_String GUI_PlugInCollection::GetPlugInName(int32_t inIndex) const
 {
     LS_PluginItem* plugIn = GetPlugIn(inIndex);
     return plugIn != nullptr ? plugIn->GetDisplayName() : Cmn_String();
 }
 
-GUI_PlugInState GUI_PlugInCollection::GetState(int32_t inIndex) const
+GUI_PlugInState GUI_PlugInCollection::StateOf(const FL_Object* inObject)
 {
-    LS_PluginItem* plugIn = GetPlugIn(inIndex);
+    const LS_PluginItem* plugIn = const_cast<FL_Object*>(inObject)->AsPlugin();
     if (plugIn == nullptr)
         return ePlugInState_Disabled;
     if (plugIn->IsEnabled())
@@ -188,24 +189,73 @@ GUI_PlugInState GUI_PlugInCollection::GetState(int32_t inIndex) const
     return plugIn->IsMarkedEnabled() ? ePlugInState_MarkedForEnabling : ePlugInState_Disabled;
 }
 
-bool GUI_PlugInCollection::IsSelected(int32_t inIndex) const
+GUI_PlugInState GUI_PlugInCollection::GetPlugInState(int32_t inIndex) const
+{
+    LS_PluginItem* plugIn = GetPlugIn(inIndex);
+    return plugIn != nullptr ? StateOf(plugIn) : ePlugInState_Disabled;
+}
+
+int GUI_PlugInCollection::ComparePlugInsByName(const FL_Object* inA, const FL_Object* inB)
+{
+    const auto name = [](const FL_Object* inObject)
+    {
+        const LS_PluginItem* plugIn = const_cast<FL_Object*>(inObject)->AsPlugin();
+        return plugIn != nullptr ? plugIn->GetDisplayName() : inObject->GetNameWithoutExtension();
+    };
+    return name(inA).Compare(name(inB), false);
+}
+
+int GUI_PlugInCollection::ComparePlugInsByState(const FL_Object* inA, const FL_Object* inB)
+{
+    return StateOf(inA) - StateOf(inB);
+}
+
+void GUI_PlugInCollection::SetSort(bool inByState, bool inAscending)
+{
+    mSortByState = inByState;
+    mAscending = inAscending;
+    if (mPlugIns != nullptr)
+        mPlugIns->mItems.SetOrder(inByState ? &ComparePlugInsByState : &ComparePlugInsByName,
+                                  inAscending);
+}
+
+int32_t GUI_PlugInCollection::GetFirstSelectedPlugIn() const
+{
+    return GetNextSelectedPlugIn(-1);
+}
+
+int32_t GUI_PlugInCollection::GetNextSelectedPlugIn(int32_t inIndex) const
+{
+    for (int32_t index = std::max(inIndex + 1, 0); index < GetPlugInCount(); ++index)
+        if (IsPlugInSelected(index))
+            return index;
+    return -1;
+}
+
+bool GUI_PlugInCollection::IsPlugInSelected(int32_t inIndex) const
 {
     LS_PluginItem* plugIn = GetPlugIn(inIndex);
     return plugIn != nullptr && plugIn->IsSelected();
 }
 
-int32_t GUI_PlugInCollection::GetSelectedCount() const
+int32_t GUI_PlugInCollection::GetSelectedPlugInCount() const
 {
     return mPlugIns != nullptr ? static_cast<int32_t>(mPlugIns->mItems.GetSelectedCount()) : 0;
 }
 
-void GUI_PlugInCollection::Select(int32_t inIndex, bool inOn)
+void GUI_PlugInCollection::SelectPlugIn(int32_t inIndex, bool inOn)
 {
     if (GetPlugIn(inIndex) != nullptr)
         mPlugIns->mItems.Select(static_cast<size_t>(inIndex), inOn);
 }
 
-void GUI_PlugInCollection::DeselectAll()
+void GUI_PlugInCollection::SelectAllPlugIns()
+{
+    if (mPlugIns != nullptr)
+        mPlugIns->mItems.SelectAll();
+}
+
+void GUI_PlugInCollection::DeselectAllPlugIns()
 {
     if (mPlugIns != nullptr)
         mPlugIns->mItems.DeselectAll();
@@ -217,7 +267,7 @@ void GUI_PlugInCollection::ReportToggle(int32_t inIndex)
     if (plugIn == nullptr)
         return;
     mChangeCount += plugIn->IsEnabled() == plugIn->IsMarkedEnabled() ? -1 : 1;
-    const GUI_PlugInState state = GetState(inIndex);
+    const GUI_PlugInState state = GetPlugInState(inIndex);
     for (GUI_PlugInCollectionObserver* observer : mObservers)
         observer->OnPlugInStateChanged(inIndex, state);
 }
@@ -247,7 +297,7 @@ void GUI_PlugInCollection::SetAllEnabled(int32_t inIndex)
 void GUI_PlugInCollection::SetSelectedEnabled(bool inOn)
 {
     for (int32_t index = 0; index < GetPlugInCount(); ++index)
-        if (IsSelected(index))
+        if (IsPlugInSelected(index))
             GetPlugIn(index)->MarkEnabled(inOn);
     if (mPlugIns == nullptr)
         return;
@@ -269,11 +319,11 @@ std::unique_ptr<GUI_PopupMenu> GUI_PlugInCollection::BuildPlugInMenu(int32_t inR
     {
         menu->InsertItem(root, inText, inAnswer, enabled, 0);
     };
-    const int32_t selected = GetSelectedCount();
+    const int32_t selected = GetSelectedPlugInCount();
     int32_t enabledCount = 0;
     LS_PluginItem* first = nullptr;
     for (int32_t index = 0; index < GetPlugInCount(); ++index)
-        if (IsSelected(index))
+        if (IsPlugInSelected(index))
         {
             first = first != nullptr ? first : GetPlugIn(index);
             enabledCount += GetPlugIn(index)->IsEnabled() ? 1 : 0;
@@ -336,7 +386,7 @@ void GUI_PlugInCollection::OnPlugInCommand(const Cmn_String& inText)
 {
     LS_PluginItem* first = nullptr;
     for (int32_t index = 0; first == nullptr && index < GetPlugInCount(); ++index)
-        if (IsSelected(index))
+        if (IsPlugInSelected(index))
             first = GetPlugIn(index);
     if (first == nullptr)
         return;
@@ -381,8 +431,6 @@ void GUI_PlugInCollection::OnItemAdded(int32_t inIndex)
 
 void GUI_PlugInCollection::OnItemRemoved(int32_t inIndex)
 {
-    if (mReleasing)
-        return;
     for (GUI_PlugInCollectionObserver* observer : mObservers)
         observer->OnPlugInRemoved(inIndex);
 }
@@ -391,7 +439,7 @@ void GUI_PlugInCollection::OnItemSelected(int32_t inIndex, bool inSelected)
 {
     // The list counts its selection after it tells: 0 before a selection or 2 before a
     // deselection leaves exactly one selected.
-    const int32_t before = GetSelectedCount();
+    const int32_t before = GetSelectedPlugInCount();
     for (GUI_PlugInCollectionObserver* observer : mObservers)
         observer->OnPlugInSelected(inIndex, inSelected);
     if (mSingleSelectionObserver == nullptr)
@@ -399,7 +447,7 @@ void GUI_PlugInCollection::OnItemSelected(int32_t inIndex, bool inSelected)
     Cmn_String path;
     if ((inSelected && before == 0) || (!inSelected && before == 2))
         for (int32_t index = 0; index < GetPlugInCount(); ++index)
-            if (IsSelected(index))
+            if (IsPlugInSelected(index))
                 path = GetPlugIn(index)->GetFullPath();
     mSingleSelectionObserver->OnSingleSelection(path, this);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class GUI_InstallerCollection;
 class GUI_Pane;
 class GUI_PopupMenu;
 class GUI_SingleSelectionObserver;
@@ -67,13 +68,27 @@ public:
     int32_t GetPlugInCount() const;
     LS_PluginItem* GetPlugIn(int32_t inIndex) const;
     // The installers' names, else the module's name; " (Disabled)" is the list's.
-    Cmn_String GetDisplayName(int32_t inIndex) const;
-    GUI_PlugInState GetState(int32_t inIndex) const;
+    Cmn_String GetPlugInName(int32_t inIndex) const;
+    GUI_PlugInState GetPlugInState(int32_t inIndex) const;
     int32_t GetChangeCount() const { return mChangeCount; }
-    bool IsSelected(int32_t inIndex) const;
-    int32_t GetSelectedCount() const;
-    void Select(int32_t inIndex, bool inOn);
-    void DeselectAll();
+    bool IsPlugInSelected(int32_t inIndex) const;
+    int32_t GetSelectedPlugInCount() const;
+    void SelectPlugIn(int32_t inIndex, bool inOn);
+    void SelectAllPlugIns();
+    void DeselectAllPlugIns();
+    // -1 when there is none.
+    int32_t GetFirstSelectedPlugIn() const;
+    int32_t GetNextSelectedPlugIn(int32_t inIndex) const;
+
+    // The list's order: by display name (letter case aside) or by state, either way round. The
+    // list is sorted by name, A to Z.
+    void SetSort(bool inByState, bool inAscending);
+    static int ComparePlugInsByName(const FL_Object* inA, const FL_Object* inB);
+    static int ComparePlugInsByState(const FL_Object* inA, const FL_Object* inB);
+
+    // The installer pane's model, which carries out the uninstalls; set by it.
+    void SetInstallerModel(GUI_InstallerCollection* inModel) { mInstallerModel = inModel; }
+    GUI_InstallerCollection* GetInstallerModel() const { return mInstallerModel; }
 
     void ToggleEnabled(int32_t inIndex);
     void SetAllEnabled(int32_t inIndex);
@@ -94,6 +109,7 @@ public:
 
 private:
     void Release();
+    static GUI_PlugInState StateOf(const FL_Object* inObject);
     void ReportToggle(int32_t inIndex);
     // The file work of an uninstall, with the racks off; the list follows the files after it.
     template <class F> void UninstallWith(F inWork);
@@ -103,8 +119,9 @@ private:
     GUI_SingleSelectionObserver* mSingleSelectionObserver = nullptr;
     int32_t mChangeCount = 0;
     bool mLiveMonitoring = false;
-    // While the collection goes, its plug-ins leave unannounced.
-    bool mReleasing = false;
+    bool mSortByState = false;
+    bool mAscending = true;
+    GUI_InstallerCollection* mInstallerModel = nullptr;
 };
 
 // Placed on each plug-in of the collection: forwards the plug-in's notices with its index.

@@ -87,6 +87,7 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         {[&] { Toggle(DM_ConfigModeSwitch(*mConsole)); }, 90, true},
         {[&] { Toggle(DM_FaderBanksAreLinked(*mConsole)); }, 101, true},
         {[&] { Toggle(DM_InputFaderSendsPreFader(*mConsole)); }, 20, false},
+        {[&] { mConsole->mDelayCompensationMode.SetValue(1); }, 21, false},
         {[&] { Toggle(DM_SimpleGroupPanMode(*mConsole)); }, 23, false},
         {[&] { Toggle(DM_PlugInWindowLinkedToConsole(*mConsole)); }, 104, false},
         {[&] { Toggle(DM_SelectOnSolo(*mConsole, false)); }, 109, false},

@@ -4,9 +4,12 @@
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Options/GUI_PlugInCollection.h"
 #include "GUI/Pages/Options/GUI_PlugInController.h"
+#include "GUI/Pages/Options/GUI_PlugInListTable.h"
 #include "GUI/Pages/Options/GUI_PlugInVersionPanel.h"
 #include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
 
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Page/GUI_KeyHandler.h"
 #include "GUI/Toolkit/Panes/GUI_CaptionPane.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
@@ -152,14 +155,14 @@ protected:
     {
         std::vector<std::string> rows;
         for (int32_t row = 0; row < mModel.GetPlugInCount(); ++row)
-            rows.push_back(std::string(mModel.GetDisplayName(row).c_str()) + " " +
-                           std::to_string(mModel.GetState(row)));
+            rows.push_back(std::string(mModel.GetPlugInName(row).c_str()) + " " +
+                           std::to_string(mModel.GetPlugInState(row)));
         return rows;
     }
     int32_t RowOf(const char* inName) const
     {
         for (int32_t row = 0; row < mModel.GetPlugInCount(); ++row)
-            if (mModel.GetDisplayName(row) == inName)
+            if (mModel.GetPlugInName(row) == inName)
                 return row;
         return -1;
     }
@@ -198,15 +201,15 @@ TEST_F(GUI_PlugInCollectionTest, PlugInsAreNamedAfterTheirInstallersWithTheirSta
                 testing::UnorderedElementsAre("Delay Bundle, Studio Pack 0", "Echo 2", "Loose 0"));
     const int32_t echo = RowOf("Echo");
     mModel.ToggleEnabled(echo);
-    EXPECT_EQ(mModel.GetState(echo), ePlugInState_MarkedForEnabling);
+    EXPECT_EQ(mModel.GetPlugInState(echo), ePlugInState_MarkedForEnabling);
     EXPECT_EQ(mModel.GetChangeCount(), 1);
     mModel.ToggleEnabled(echo);
-    EXPECT_EQ(mModel.GetState(echo), ePlugInState_Disabled);
+    EXPECT_EQ(mModel.GetPlugInState(echo), ePlugInState_Disabled);
     EXPECT_EQ(mModel.GetChangeCount(), 0) << "back to the file's state";
     EXPECT_THAT(mNotices, testing::ElementsAre("state " + std::to_string(echo) + " 3",
                                                "state " + std::to_string(echo) + " 2"));
     EXPECT_TRUE(fs::exists(mPlugIns + "Echo.rvq")) << "marks alone rename nothing";
-    EXPECT_EQ(mModel.GetState(99), ePlugInState_Disabled);
+    EXPECT_EQ(mModel.GetPlugInState(99), ePlugInState_Disabled);
 }
 
 TEST_F(GUI_PlugInCollectionTest, TheMenuOffersWhatTheSelectionAllows)
@@ -214,7 +217,7 @@ TEST_F(GUI_PlugInCollectionTest, TheMenuOffersWhatTheSelectionAllows)
     const int32_t delay = RowOf("Delay Bundle, Studio Pack");
     const int32_t echo = RowOf("Echo");
     const int32_t loose = RowOf("Loose");
-    mModel.Select(delay, true);
+    mModel.SelectPlugIn(delay, true);
     EXPECT_THAT(Menu(delay),
                 testing::ElementsAre("Disable Delay Bundle, Studio Pack (off)",
                                      "Uninstall Delay Bundle (off)", "Uninstall Studio Pack (off)",
@@ -222,15 +225,15 @@ TEST_F(GUI_PlugInCollectionTest, TheMenuOffersWhatTheSelectionAllows)
                                      "=Uninstall Delay Bundle", "=Uninstall Studio Pack"))
         << "outside config mode every item is off";
     ConfigMode(true);
-    mModel.DeselectAll();
-    mModel.Select(loose, true);
+    mModel.DeselectAllPlugIns();
+    mModel.SelectPlugIn(loose, true);
     EXPECT_THAT(Menu(loose), testing::ElementsAre("Disable Loose", "Uninstall Loose",
                                                   "=Disable Loose", "=RemoveInstall Loose.rvk"));
-    mModel.Select(echo, true);
+    mModel.SelectPlugIn(echo, true);
     EXPECT_THAT(Menu(echo), testing::ElementsAre("Disable Selection", "Enable Selection",
                                                  "Uninstall Selection", "=Disable Selection",
                                                  "=Enable Selection", "=Cmd Uninstall Selection"));
-    mModel.Select(loose, false);
+    mModel.SelectPlugIn(loose, false);
     EXPECT_THAT(Menu(echo), testing::ElementsAre("Enable Echo", "Uninstall Echo", "=Enable Echo",
                                                  "=Uninstall Echo"));
     gGUIMixcore->mFilingOperationMode.Set(2);
@@ -242,16 +245,16 @@ TEST_F(GUI_PlugInCollectionTest, TheMenuOffersWhatTheSelectionAllows)
 TEST_F(GUI_PlugInCollectionTest, DisablingAndEnablingRenameTheFilesWithTheRacksOff)
 {
     ConfigMode(true);
-    mModel.Select(RowOf("Delay Bundle, Studio Pack"), true);
+    mModel.SelectPlugIn(RowOf("Delay Bundle, Studio Pack"), true);
     mModel.OnPlugInCommand("disable DELAY BUNDLE, Studio Pack");
     EXPECT_TRUE(fs::exists(mPlugIns + "Delay.rvq"));
     EXPECT_FALSE(fs::exists(mPlugIns + "Delay.rvk"));
     EXPECT_TRUE(fs::exists(mPlugIns + "Delay.rvk.rsr")) << "the resource keeps its name";
-    EXPECT_EQ(mModel.GetState(RowOf("Delay Bundle, Studio Pack")), ePlugInState_Disabled);
+    EXPECT_EQ(mModel.GetPlugInState(RowOf("Delay Bundle, Studio Pack")), ePlugInState_Disabled);
     EXPECT_EQ(Take(), (std::vector<KtStrip::Bytes>{RacksOn(false), RacksOn(true)}));
     EXPECT_EQ(mNotices.back(), "applied");
 
-    mModel.Select(RowOf("Echo"), true);
+    mModel.SelectPlugIn(RowOf("Echo"), true);
     mModel.OnPlugInCommand("Enable Selection");
     EXPECT_TRUE(fs::exists(mPlugIns + "Delay.rvk"));
     EXPECT_TRUE(fs::exists(mPlugIns + "Echo.rvk"));
@@ -264,7 +267,7 @@ TEST_F(GUI_PlugInCollectionTest, DisablingAndEnablingRenameTheFilesWithTheRacksO
 TEST_F(GUI_PlugInCollectionTest, UninstallingDeletesTheFilesAndTheListFollows)
 {
     ConfigMode(true);
-    mModel.Select(RowOf("Loose"), true);
+    mModel.SelectPlugIn(RowOf("Loose"), true);
     mModel.OnPlugInCommand("RemoveInstall Loose.rvk");
     EXPECT_FALSE(fs::exists(mPlugIns + "Loose.rvk"));
     EXPECT_FALSE(fs::exists(mPlugIns + "Loose.rvk.rsr"));
@@ -272,15 +275,15 @@ TEST_F(GUI_PlugInCollectionTest, UninstallingDeletesTheFilesAndTheListFollows)
     EXPECT_EQ(Take(), (std::vector<KtStrip::Bytes>{RacksOn(false), RacksOn(true)}));
 
     // Uninstalling one of Delay's two installers keeps the module the other one brings.
-    mModel.Select(RowOf("Delay Bundle, Studio Pack"), true);
+    mModel.SelectPlugIn(RowOf("Delay Bundle, Studio Pack"), true);
     mModel.OnPlugInCommand("Uninstall studio pack");
     EXPECT_TRUE(fs::exists(mPlugIns + "Delay.rvk"));
     EXPECT_EQ(Take().size(), 2u);
 
-    mModel.DeselectAll();
-    mModel.Select(RowOf("Echo"), true);
+    mModel.DeselectAllPlugIns();
+    mModel.SelectPlugIn(RowOf("Echo"), true);
     // The cache keeps both installers, so the name stays.
-    mModel.Select(RowOf("Delay Bundle, Studio Pack"), true);
+    mModel.SelectPlugIn(RowOf("Delay Bundle, Studio Pack"), true);
     mModel.OnPlugInCommand("Cmd Uninstall Selection");
     EXPECT_FALSE(fs::exists(mPlugIns + "Delay.rvk"));
     EXPECT_FALSE(fs::exists(mPlugIns + "Echo.rvq"));
@@ -301,12 +304,167 @@ TEST_F(GUI_PlugInCollectionTest, TheVersionPanelHearsOfThePlugInSelectedAlone)
         }
     } heard;
     mModel.SetSingleSelectionObserver(&heard);
-    mModel.Select(RowOf("Loose"), true);
-    mModel.Select(RowOf("Echo"), true);
-    mModel.Select(RowOf("Loose"), false);
-    mModel.DeselectAll();
+    mModel.SelectPlugIn(RowOf("Loose"), true);
+    mModel.SelectPlugIn(RowOf("Echo"), true);
+    mModel.SelectPlugIn(RowOf("Loose"), false);
+    mModel.DeselectAllPlugIns();
     EXPECT_THAT(heard.paths, testing::ElementsAre("Loose.rvk", "", "Echo.rvq", ""));
     mModel.ClearSingleSelectionObserver(&heard);
+}
+
+// The list table over the model: its rows in the model's order, its presses, keys and focus.
+class GUI_PlugInListTest : public GUI_PlugInCollectionTest
+{
+protected:
+    void SetUp() override
+    {
+        GUI_PlugInCollectionTest::SetUp();
+        // Alpha is Zulu Suite's; aardvark no installer's: neither file order nor letter case
+        // decides the list's order.
+        Write(mPlugIns, {"Alpha.rvk", "Alpha.rvk.rsr", "aardvark.rvk", "aardvark.rvk.rsr"});
+        Write(mInstallers + "Zulu Suite/RUX Plug-Ins/", {"Alpha.rvk", "Alpha.rvk.rsr"});
+        mModel.Rescan();
+        mTable = new GUI_PlugInListTable(&Page(), Root(), {0, 0}, 361, &mListModel);
+        mObserver = std::make_unique<GUI_PlugInListObserver>(&mModel, mTable);
+        mTable->Follow();
+    }
+    void TearDown() override
+    {
+        GUI_KeyHandler::Remove(mTable);
+        mObserver.reset();
+        GUI_PlugInCollectionTest::TearDown();
+    }
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> rows;
+        for (int32_t row = 0; row < mTable->GetRowCount(); ++row)
+            rows.push_back(std::string(mTable->GetShownText(row).c_str()) +
+                           (mTable->IsRowItalic(row) ? " /i" : ""));
+        return rows;
+    }
+    std::vector<int32_t> Selected() const
+    {
+        std::vector<int32_t> rows;
+        for (int32_t row = mModel.GetFirstSelectedPlugIn(); row >= 0;
+             row = mModel.GetNextSelectedPlugIn(row))
+            rows.push_back(row);
+        return rows;
+    }
+
+    GUI_PlugInListModel mListModel{&mModel};
+    GUI_PlugInListTable* mTable = nullptr;
+    std::unique_ptr<GUI_PlugInListObserver> mObserver;
+};
+
+TEST_F(GUI_PlugInListTest, RowsGoByDisplayNameAndTheDisabledOnesReadDisabledInItalics)
+{
+    EXPECT_THAT(Shown(), testing::ElementsAre("aardvark", "Delay Bundle, Studio Pack",
+                                              "Echo (Disabled) /i", "Loose", "Zulu Suite"));
+    // Marked for enabling, the file is still disabled, but the row no longer reads so.
+    mModel.ToggleEnabled(2);
+    EXPECT_EQ(Shown()[2], "Echo");
+    mModel.ToggleEnabled(2);
+    // A disabled module keeps its place; an uninstalled one leaves the list.
+    mModel.SelectPlugIn(3, true);
+    ConfigMode(true);
+    mModel.OnPlugInCommand("Disable Loose");
+    mModel.DeselectAllPlugIns();
+    mModel.SelectPlugIn(0, true);
+    mModel.OnPlugInCommand("RemoveInstall aardvark.rvk");
+    EXPECT_THAT(Shown(), testing::ElementsAre("Delay Bundle, Studio Pack", "Echo (Disabled) /i",
+                                              "Loose (Disabled) /i", "Zulu Suite"));
+    Take();
+
+    GUI_PlugInListModel none(nullptr);
+    int32_t row = 0;
+    EXPECT_EQ(none.GetRowCount(), 0);
+    EXPECT_EQ(none.GetRowState(0), GUI_FileListSource::cRowDisabled);
+    EXPECT_EQ(none.GetSelectedRow(), -1);
+    EXPECT_FALSE(none.FindRow("a", true, 1, row));
+    TakeReports();
+}
+
+TEST_F(GUI_PlugInListTest, PressesSelectByTheirFlags)
+{
+    constexpr uint32_t plain = 1, right = 2, shift = 4, control = 8;
+    struct Case
+    {
+        std::vector<std::pair<int32_t, uint32_t>> presses;
+        std::vector<int32_t> selected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{{3, plain}, {1, shift}}, {1, 2, 3}, "Shift spans from the anchor up"},
+        {{{2, plain}, {4, shift}, {0, shift}}, {0, 1, 2}, "the anchor stays with Shift"},
+        {{{1, plain}, {3, control}, {1, control}}, {3}, "Control toggles"},
+        {{{3, control}, {4, shift}}, {3, 4}, "Control sets the anchor"},
+        {{{1, plain}, {3, shift}, {2, right}}, {1, 2, 3}, "a right press in the selection"},
+        {{{1, plain}, {3, shift}, {4, right}}, {4}, "a right press outside it"},
+        {{{0, plain}, {9, plain}}, {0}, "past the last row"},
+    };
+    for (const Case& c : cases)
+    {
+        mModel.DeselectAllPlugIns();
+        mListModel.SelectRow(0, plain);
+        mModel.DeselectAllPlugIns();
+        for (const auto& [row, flags] : c.presses)
+            mListModel.SelectRow(row, flags);
+        EXPECT_EQ(Selected(), c.selected) << c.what;
+    }
+}
+
+TEST_F(GUI_PlugInListTest, KeysStepTheSelectionSelectAllAndFind)
+{
+    struct Step
+    {
+        int32_t code;
+        int32_t selected;
+    };
+    // From no selection: down to the first row; page and end keys within the rows.
+    for (const Step& step :
+         {Step{eGUI_Scroll_Down, 0}, Step{eGUI_Scroll_Down, 1}, Step{eGUI_Scroll_End, 4},
+          Step{eGUI_Scroll_PageDown, 4}, Step{eGUI_Scroll_Up, 3}, Step{eGUI_Scroll_Home, 0},
+          Step{eGUI_Scroll_PageUp, 0}})
+    {
+        EXPECT_TRUE(mTable->OnWheel(step.code, false, false)) << step.code;
+        EXPECT_EQ(Selected(), std::vector<int32_t>{step.selected}) << step.code;
+    }
+    EXPECT_FALSE(mTable->OnWheel(eGUI_Scroll_Down, true, false)) << "not with Shift";
+    EXPECT_FALSE(mTable->OnWheel(eGUI_Scroll_PageLeft, false, false))
+        << "sideways codes go to the panes around, which take none here";
+
+    GUI_Utilities::SetModifierOverride(false, true, false);
+    EXPECT_FALSE(mTable->OnKeyDown('A', 1, 0)) << "the key stays unhandled";
+    GUI_Utilities::ClearModifierOverride();
+    EXPECT_EQ(Selected().size(), 5u);
+
+    EXPECT_EQ(mTable->Find("e", eGUI_FindMode_First), eGUI_Find_Found);
+    EXPECT_EQ(Selected(), std::vector<int32_t>{2});
+    EXPECT_EQ(mTable->Find("z", eGUI_FindMode_Next), eGUI_Find_Found);
+    EXPECT_EQ(Selected(), std::vector<int32_t>{4});
+    EXPECT_EQ(mTable->Find("D", eGUI_FindMode_Previous), eGUI_Find_Found) << "round the end";
+    EXPECT_EQ(Selected(), std::vector<int32_t>{1});
+    EXPECT_EQ(mTable->Find("q", eGUI_FindMode_First), eGUI_Find_NoMatch);
+    EXPECT_EQ(Selected(), std::vector<int32_t>{1});
+}
+
+TEST_F(GUI_PlugInListTest, TheListGivesItsFocusToAnyListThatWantsItAndDropsItsSelection)
+{
+    struct Handler : GUI_KeyHandler
+    {
+        bool wants = false;
+        bool WantsKeyFocus() override { return wants; }
+    } other;
+    GUI_KeyHandler::SetFocus(mTable);
+    mListModel.SelectRow(1, 1);
+    GUI_KeyHandler::SetFocus(&other);
+    EXPECT_EQ(GUI_KeyHandler::GetFocused(), mTable) << "a handler that wants no focus";
+    EXPECT_EQ(Selected(), std::vector<int32_t>{1});
+    other.wants = true;
+    GUI_KeyHandler::SetFocus(&other);
+    EXPECT_EQ(GUI_KeyHandler::GetFocused(), &other);
+    EXPECT_TRUE(Selected().empty());
+    GUI_KeyHandler::Remove(&other);
 }
 
 // The tab on a console's Options page (stand-alone it is hidden): shown, it lists the plug-ins
@@ -323,12 +481,12 @@ TEST_F(GUI_PlugInCollectionTest, TheTabListsThePlugInsAndItsMenuActsOnThem)
     auto* pane = static_cast<GUI_PlugInsOptionsPane*>(page.GetPane(eOptionsPane_PlugIns));
     GUI_PlugInController& controller = pane->GetController();
     EXPECT_EQ(GUI_PlugInController::GetUniqueInstance(), &controller);
-    GUI_TextListTable* table = controller.GetTable();
+    GUI_PlugInListTable* table = controller.GetTable();
     const auto rows = [&]
     {
         std::vector<std::string> texts;
-        for (int32_t row = 0; row < controller.GetRowCount(); ++row)
-            texts.push_back(table->GetRowText(row).c_str());
+        for (int32_t row = 0; row < table->GetRowCount(); ++row)
+            texts.push_back(table->GetShownText(row).c_str());
         return texts;
     };
     EXPECT_THAT(rows(), testing::UnorderedElementsAre("Delay Bundle, Studio Pack",
@@ -339,9 +497,9 @@ TEST_F(GUI_PlugInCollectionTest, TheTabListsThePlugInsAndItsMenuActsOnThem)
     GUI_PlugInCollection& model = controller.GetModel();
     int32_t loose = -1;
     for (int32_t row = 0; row < model.GetPlugInCount(); ++row)
-        loose = model.GetDisplayName(row) == "Loose" ? row : loose;
-    controller.SelectRow(loose, 2);
-    EXPECT_EQ(controller.GetSelectedCount(), 1) << "a right press selects the row";
+        loose = model.GetPlugInName(row) == "Loose" ? row : loose;
+    table->GetSource()->SelectRow(loose, 2);
+    EXPECT_EQ(table->GetSource()->GetSelectedCount(), 1) << "a right press selects the row";
     table->OnPopupText("Disable Loose", 0, 0);
     EXPECT_TRUE(fs::exists(mPlugIns + "Loose.rvq"));
     EXPECT_THAT(rows(), testing::Contains("Loose (Disabled)"));
