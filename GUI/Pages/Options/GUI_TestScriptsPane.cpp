@@ -347,8 +347,12 @@ void GUI_TestScriptsPane::BuildFaderTests(GUI_OptionsSection* inSection)
 void GUI_TestScriptsPane::BuildHWMonitoring(GUI_PageOptions* inPage, GUI_OptionsSection* inSection)
 {
     DM_SharedConsole& console = *ScriptsConsole();
-    // A console that knows its motherboard reads its sensors; elsewhere the tester sets them.
-    const bool editable = LS_Startel::GetMotherboard() == 0;
+    // A console that knows its motherboard reads its sensors; elsewhere the tester sets them. The
+    // board is asked for when the controls first show, not while the page is built.
+    const GUI_OptionsCondition editable = []
+    {
+        return LS_Startel::GetMotherboard() == eMotherboard_Unknown;
+    };
     const struct
     {
         const char* label;
@@ -360,12 +364,11 @@ void GUI_TestScriptsPane::BuildHWMonitoring(GUI_PageOptions* inPage, GUI_Options
         const int32_t x = places[sensor].x;
         ScriptLabel(inSection, places[sensor].label, {x, 35});
         inSection->SetMarker({x + 5 - cScriptsBorder, 17 - cScriptsTitleBar + 8}, true);
-        auto* edit = mControls.OwnEdit(control, [editable] { return editable; });
+        auto* edit = mControls.OwnEdit(control, editable);
         new GUI_DecimalTextEntry(GetOwner(), inSection, {x + 5, 42}, {86, 24}, 14, edit,
                                  cTemperatureColour, GUI_OptionsControls::cEntryWell, {2, 0, 2, 0},
                                  1, 10);
-        mControls.AddKnob(inSection, {x + 80, 35}, cTemperatureRing, 16, control,
-                          [editable] { return editable; });
+        mControls.AddKnob(inSection, {x + 80, 35}, cTemperatureRing, 16, control, editable);
     }
     inPage->SetOptionPane(cHWMonitoringOption, inSection);
 }
