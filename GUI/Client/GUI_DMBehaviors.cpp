@@ -120,6 +120,12 @@ void GUI_StatusCodeChanged::OnValueChanged(DM_Property<ESE_State>*, const ESE_St
     GUI_CallPageAndFooter(true, [state](CGUIPage& inPage) { inPage.OnStatusCodeChanged(state); });
 }
 
+void GUI_ScriptOptionChanged::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    const auto state = static_cast<int32_t>(mState.GetValue());
+    GUI_CallPageAndFooter(false, [state](CGUIPage& inPage) { inPage.OnStatusCodeChanged(state); });
+}
+
 void GUI_EditModeChanged::OnValueChanged(DM_Property<bool>*, const bool* inValue)
 {
     const bool on = *inValue;
@@ -280,6 +286,8 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     for (int32_t bit = 0; bit < 4; ++bit)
         new GUI_OptionsNotice(inConsole.mEventChangeTriggers[bit], 1 << bit);
     inConsole.mScriptEngineState.AddValueChangedBehavior(new GUI_StatusCodeChanged);
+    for (DM_Property<bool>& option : inConsole.mScriptOptions)
+        option.AddValueChangedBehavior(new GUI_ScriptOptionChanged(inConsole.mScriptEngineState));
     inConsole.mMuteGroupSet.AddValueChangedBehavior(new GUI_MuteGroupsChanged);
     inConsole.mBlinkPhases[0].AddValueChangedBehavior(new GUI_FastBlinkChanged);
     inConsole.mBlinkPhases[1].AddValueChangedBehavior(new GUI_SlowBlinkChanged);

@@ -138,6 +138,18 @@ public:
     void OnValueChanged(DM_Property<ESE_State>*, const ESE_State* inValue) override;
 };
 
+// A script option changed: the page on screen is told the engine's state again, so that what
+// shows the engine (the Options page's scripts pane) redraws its options.
+class GUI_ScriptOptionChanged : public DM_ValueChangedBehavior<bool>
+{
+public:
+    explicit GUI_ScriptOptionChanged(const DM_Property<ESE_State>& inState) : mState(inState) {}
+    void OnValueChanged(DM_Property<bool>*, const bool*) override;
+
+private:
+    const DM_Property<ESE_State>& mState;
+};
+
 class GUI_EditModeChanged : public DM_ValueChangedBehavior<bool>
 {
 public:

@@ -16,6 +16,7 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddEventsPane(images);
     Art_AddOptionsSettings(images);
     Art_AddDevicesPane(images);
+    Art_AddScriptsPane(images);
     Art_AddOutputsPage(images);
     Art_AddSnapshotsPage(images);
     Art_AddRecallSafe(images);

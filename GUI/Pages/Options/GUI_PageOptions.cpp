@@ -9,6 +9,7 @@
 #include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SnapshotsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
+#include "GUI/Pages/Options/GUI_TestScriptsPane.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
@@ -123,6 +124,8 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
         return new GUI_SnapshotsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_Interaction)
         return new GUI_InteractionOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    if (inPane == eOptionsPane_Scripts)
+        return new GUI_TestScriptsPane(this, inRoot, cPanePosition, cPaneSize);
     return new OptionsPlaceholderPane(this, inRoot, inPane);
 }
 

@@ -1026,3 +1026,23 @@ inline DM_Property<bool>& DM_MiscSetting(DM_SharedConsole& inConsole, int32_t in
     return inSetting < 2 ? inConsole.mMiscSettings[inSetting]
                          : inConsole.mShowKeptSwitches[inSetting - 1];
 }
+
+// ---- Script engine ----
+
+// The script engine's options, in the order its settings list them.
+enum EDM_ScriptOption : int32_t
+{
+    eDM_ScriptOption_TraceProgress = 0,
+    eDM_ScriptOption_TraceExecution = 1,
+    eDM_ScriptOption_StopOnFailure = 2,
+    eDM_ScriptOption_Count = 3,
+};
+inline DM_Property<bool>& DM_ScriptOption(DM_SharedConsole& inConsole, EDM_ScriptOption inOption)
+{
+    return inConsole.mScriptOptions[inOption];
+}
+// The engine's messages (0) and its errors (1), sent to the GUI in test mode.
+inline DM_Messenger& DM_ScriptReport(DM_SharedConsole& inConsole, int32_t inReport)
+{
+    return inConsole.mScriptReports[inReport];
+}

@@ -366,6 +366,7 @@ void DM_SharedConsole::SetInitialRuntimeValues()
     mSpillActive.SetNotCounted();
     mSuspendSmoothing.SetNotCounted();
     SetNotCounted(mOptionCardSelfTests);
+    SetNotCounted(mScriptOptions);
     mRackState.SetStoredValue(static_cast<EFX_RackState>(3));
     mMiscOptions[1].SetStoredValue(true);
     SetNotCounted(mGPIInputs);
