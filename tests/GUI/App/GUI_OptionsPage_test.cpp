@@ -132,7 +132,9 @@ TEST_F(GUIOptionsPage, TheTabAndAnAppliedConfigurationReachTheDataModelAndThePre
     mX.Click(6 * 146 + 73, 24);
     EXPECT_TRUE(ClientIsToldOf(mConsole->mGUIActivePage));
     EXPECT_EQ(mConsole->GetImageValue(mConsole->mGUIActivePage), 6);
-    mX.Click(700, 700);
+    // The data model takes the page before the GUI shows it, and a tab under the pointer is drawn
+    // lighter: the pointer leaves with no click, which would select strips on the Inputs page.
+    mX.Move(700, 700);
     ASSERT_TRUE(WaitForTab(6, lit));
 
     // The stand-alone data model starts in configuration mode: Edit opens the editor, whose Apply
@@ -233,11 +235,10 @@ TEST_F(GUIOptionsPage, APickOffRadioReachesTheDataModelAndShowsItsValue)
     const Plt_Pixel lit = TabPixel(Screen(), 0);
     ASSERT_TRUE(mX.FindWindow("Kestro"));
     mX.Click(6 * 146 + 73, 24);
-    // The pointer leaves the tab only once the page has changed: on the Inputs page the same
-    // click would select strips.
+    // As above: the pointer leaves the tab with no click.
     ASSERT_TRUE(Kt::WaitUntil(
         [&] { return mConsole->GetImageValue(mConsole->mGUIActivePage) == 6; }, kScreenBoundMs));
-    mX.Click(700, 700);
+    mX.Move(700, 700);
     ASSERT_TRUE(WaitForTab(6, lit));
     // The third of the Options tabs (102 pixels wide) in their row at (0, 9) of the page.
     mX.Click(2 * 102 + 51, cOptionsPageTop + 9 + 18);
