@@ -537,9 +537,9 @@ TEST_F(GUIPage_PlugInsTest, ThePageButtonsSendTheirFlagsAndTheCollapseSetting)
     EXPECT_THAT(TakeReports(), HasSubstr("plug-in presets of rack slot 3 are not shown"));
     ClickButton(mPage->GetCollapseButton());
     EXPECT_TRUE(gGUIMixcore->mRackCollapsed.Get());
-    EXPECT_EQ(mPage->GetFilingButton()->GetRackSlotTarget(), 3);
+    EXPECT_EQ(mPage->GetFilingButton()->GetFilingArg(), 3);
     SetTarget(27);
-    EXPECT_EQ(mPage->GetFilingButton()->GetRackSlotTarget(), 27);
+    EXPECT_EQ(mPage->GetFilingButton()->GetFilingArg(), 27);
 }
 
 TEST_F(GUIPage_PlugInsTest, ARackNameIsCutTo31BytesAndTabGoesRoundTheFour)
@@ -983,7 +983,7 @@ TEST_F(GUIPage_PlugInsTest, TheViewBarFollowsTheTargetSlotAndShowsItsSideChainAn
     ASSERT_TRUE(bar->IsVisible(false));
     EXPECT_FALSE(mPage->GetLinkButton()->IsVisible(false)) << "the bar's buttons instead";
     EXPECT_TRUE(bar->GetSideChainArea()->IsVisible(false));
-    EXPECT_EQ(bar->GetFilingButton()->GetRackSlotTarget(), 1);
+    EXPECT_EQ(bar->GetFilingButton()->GetFilingArg(), 1);
     const auto label = [&](GUI_ActionButton* inButton)
     {
         return std::string(
@@ -995,7 +995,7 @@ TEST_F(GUIPage_PlugInsTest, TheViewBarFollowsTheTargetSlotAndShowsItsSideChainAn
 
     // The target moves: the bar's controls and its filing button go with it.
     SetTarget(3);
-    EXPECT_EQ(bar->GetFilingButton()->GetRackSlotTarget(), 3);
+    EXPECT_EQ(bar->GetFilingButton()->GetFilingArg(), 3);
     EXPECT_FALSE(bar->GetSideChainArea()->IsVisible(false)) << "slot 3's plug-in has no key";
     SetConfigMode(true);
     ClickButton(bar->GetInCircuitButton());

@@ -210,6 +210,28 @@ const std::vector<Need>& Needs()
         {-386, 6},
         {-388, 6},
         {-389, 6},
+        // The filing window: its frame and grounds, headers, buttons (two states in three
+        // rows), the grip and the folder drop-down (one state in three rows).
+        {686, 1, 12, 12},
+        {685, 1, 12, 12},
+        {680, 1, 12, 12},
+        {681, 1, 12, 12},
+        {682, 1, 360, 12},
+        {687, 1, 360, 12},
+        {684, 1, 12, 676},
+        {683, 1, 12, 676},
+        {-869, 1, 302, 502},
+        {688, 1, 22, 510},
+        {-691, 1},
+        {-692, 1},
+        {-693, 1},
+        {-699, 1},
+        {-695, 6},
+        {-698, 6},
+        {-694, 6},
+        {-696, 6},
+        {-700, 6},
+        {-697, 3},
     };
     return sNeeds;
 }
