@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-intptr_t Point(int32_t inX, int32_t inY)
+intptr_t MousePoint(int32_t inX, int32_t inY)
 {
     return intptr_t((uint32_t(uint16_t(inY)) << 16) | uint16_t(inX));
 }
@@ -67,7 +67,7 @@ protected:
     // The window's message of the mouse at a point of its own.
     void Mouse(uint32_t inMessage, int32_t inX, int32_t inY)
     {
-        mWindow->SendMessage(inMessage, inMessage == kWM_LButtonUp ? 0 : 1, Point(inX, inY));
+        mWindow->SendMessage(inMessage, inMessage == kWM_LButtonUp ? 0 : 1, MousePoint(inX, inY));
     }
     // Two presets in the open category of the channel's presets.
     void WritePresets()
