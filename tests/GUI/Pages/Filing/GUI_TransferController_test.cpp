@@ -363,10 +363,13 @@ TEST_F(GUI_TransferControllerTest, PresetKindsStartWhereTheirKindBegins)
     Open(eTransferKind_BuiltInPreset);
     mController->SelectPresetKind(3);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Kestro Compressor\" Built-In Preset");
+    EXPECT_EQ(mController->GetTitlePane()->GetOrigin().y, 84);
     EXPECT_EQ(mController->Internal().GetKind(), eLS_CollectionType_EffectPreset);
     mController->SelectPresetKind(5);
     EXPECT_EQ(mController->Internal().GetKind(), eLS_CollectionType_InputChannelPreset);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Kestro Input Channel\" Built-In Preset");
+    // A title of two lines stands 10 pixels higher than one of one line.
+    EXPECT_EQ(mController->GetTitlePane()->GetOrigin().y, 74);
     // A plug-in beyond the table changes nothing.
     mController->SelectPresetKind(6);
     EXPECT_EQ(mController->GetPresetKind(), 5);
@@ -375,6 +378,7 @@ TEST_F(GUI_TransferControllerTest, PresetKindsStartWhereTheirKindBegins)
     EXPECT_EQ(mController->GetPresetKind(), 1);
     EXPECT_EQ(mController->Internal().GetKind(), eLS_CollectionType_EffectPreset);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Preset Folder\"");
+    EXPECT_EQ(mController->GetTitlePane()->GetOrigin().y, 84);
     mSettings->mTransferTab.Set(eTransferKind_BuiltInPreset);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Kestro 4 Band EQ\" Built-In Preset");
 }
