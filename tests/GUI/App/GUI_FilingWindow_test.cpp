@@ -119,9 +119,15 @@ TEST_F(GUIFilingWindow, TheInputsPagesButtonSavesAChannelPresetThatLoadsOntoAnot
         WaitForScreen([&](const Plt_Bitmap& inScreen) { return FirstRow(inScreen) != renaming; }))
         << "the name field stays open";
 
-    // Channel 2 the target: a click on the preset loads it there.
+    // The preset chosen while channel 1 is the target (it loads onto channel 1, which holds it
+    // already); channel 2 the target clears the choice, which shows that the window follows the
+    // page, and a click on the preset loads it onto channel 2.
+    Click(cFirstPreset);
+    const std::vector<Plt_Pixel> chosen = FirstRow(Screen());
     ASSERT_NO_FATAL_FAILURE(Target(1));
-    Screen();
+    ASSERT_TRUE(
+        WaitForScreen([&](const Plt_Bitmap& inScreen) { return FirstRow(inScreen) != chosen; }))
+        << "the window did not follow the new target";
     Click(cFirstPreset);
     EXPECT_TRUE(Until([&] { return Fader(1) == moved; })) << "channel 2's fader is at " << Fader(1);
     EXPECT_TRUE(ClientIsToldOf(Channel(1).mFader));
