@@ -11,6 +11,7 @@
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
+#include "GUI/Pages/Filing/GUI_FilingWindow.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
@@ -67,6 +68,9 @@ void CGUIApp::Teardown()
     GUI_Pane::SetHelpDisplay(nullptr);
     mHelpDisplay.reset();
     mFooterMessages.SetDisplay(nullptr);
+    // The filing window's lists leave their collection before the pages' buttons go.
+    mFilingWindowController.reset();
+    mFilingWindow.reset();
     for (auto& page : mGUIPage)
         page.reset();
     mFooter.reset();

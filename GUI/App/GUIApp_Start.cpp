@@ -36,6 +36,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Pages/Filing/GUIPage_Filing.h"
+#include "GUI/Pages/Filing/GUI_FilingWindow.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Outputs/GUIPage_Outputs.h"
@@ -355,6 +356,7 @@ EGUI_StartResult CGUIApp::CreateWindows()
         Cmn_Trace("Failed to Create GUI Page Window\n");
         return eGUI_StartResult_WindowFailed;
     }
+    CreateFilingWindow();
     mHostWindow->ShowWindow(kSW_Show);
     mHostWindow->SetWindowPos(kPlt_HWND_Top, 0, 0, 0, 0, kSWP_NoMove | kSWP_NoSize);
     return eGUI_StartResult_Running;
@@ -385,6 +387,25 @@ std::unique_ptr<CGUIPage> MakeConsolePage(int32_t inPage)
     }
 }
 } // namespace
+
+// The one floating filing window, hidden until a filing button shows it.
+void CGUIApp::CreateFilingWindow()
+{
+    if (mFilingWindow)
+        return;
+    mFilingWindow = std::make_unique<GUI_FilingWindow>();
+    if (!mFilingWindow->CreateWindow(mHostWindow.get()))
+    {
+        Cmn_Trace("Failed to create the filing window\n");
+        mFilingWindow.reset();
+        return;
+    }
+    mFilingWindowController = std::make_unique<GUI_FilingWindowController>(
+        mFilingWindow.get(), mFilingWindow->GetRootPane());
+    mFilingWindow->SetController(mFilingWindowController.get());
+    gGUI_FilingWindowController = mFilingWindowController.get();
+    mFilingWindowController->BuildPanes();
+}
 
 bool CGUIApp::CreatePages()
 {

@@ -38,6 +38,11 @@ public:
     void RequestPreviewMode(int32_t inMode) override;
     void SelectStrip(uint16_t inStripType) override;
     void ShowShutDownConfirmation(int32_t inMode) override;
+    // The floating filing window: closed (its target's settings put back first when asked),
+    // asked whether it shows, raised over the alert bars.
+    void CloseFilingWindow(bool inApply) override;
+    bool IsFilingWindowVisible() const override;
+    void KeepFilingWindowOnTop() override;
 
     // Alerts stand in the host window, their indicator in the footer.
     Plt_Window* GetMainWindow() const override;

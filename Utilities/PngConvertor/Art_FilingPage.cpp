@@ -96,6 +96,66 @@ Art_Image TransferDiagram(int32_t inID, int32_t inKind)
             }};
 }
 
+// The floating filing window's pieces: a frame of corners and edges long enough for the largest
+// window, the list's ground and track, the folder label, the headers and the buttons.
+Art_Image Plain(int32_t inID, const char* inName, int32_t inWidth, int32_t inHeight,
+                Art_Colour inColour)
+{
+    return {inID,
+            inName,
+            inWidth,
+            inHeight,
+            1,
+            24,
+            [inColour](Art_Canvas& inCanvas, int32_t, const Plt_Rect& inCell)
+            {
+                inCanvas.FillRect(inCell, inColour);
+            }};
+}
+
+void AddFilingWindow(std::vector<Art_Image>& outImages)
+{
+    const struct
+    {
+        int32_t id;
+        const char* name;
+        int32_t width;
+        int32_t height;
+    } frame[] = {
+        {686, "filing window top left", 12, 12},    {685, "filing window top right", 12, 12},
+        {680, "filing window bottom left", 12, 12}, {681, "filing window bottom right", 12, 12},
+        {682, "filing window top edge", 360, 12},   {687, "filing window bottom edge", 360, 12},
+        {684, "filing window left edge", 12, 676},  {683, "filing window right edge", 12, 676}};
+    for (const auto& piece : frame)
+        outImages.push_back(
+            Plain(piece.id, piece.name, piece.width, piece.height, Art_Look::PanelLight()));
+    outImages.push_back({-869, "filing window list ground", 302, 502, 1, 24,
+                         [](Art_Canvas& inCanvas, int32_t, const Plt_Rect& inCell)
+                         {
+                             inCanvas.FillRect(inCell, Art_Look::PanelDark());
+                         }});
+    outImages.push_back(Plain(688, "filing window scroll track", 22, 510, Art_Look::Panel()));
+    outImages.push_back(
+        Art_Caption(-691, "filing window folder label", 56, 22, "FOLDER", 10, eArt_Align_Left));
+    outImages.push_back(Plain(-692, "filing window header end", 8, 26, Art_Look::Bevel()));
+    outImages.push_back(
+        Art_Panel(-693, "filing window presets header", 320, 26, "PRESETS", Art_Look::Info()));
+    outImages.push_back(Art_Panel(-699, "filing window route maps header", 320, 26, "ROUTE MAPS",
+                                  Art_Look::Info()));
+    outImages.push_back(
+        Art_Button(-695, "filing window save button", 80, 32, "SAVE", Art_Look::On(), 12, 2));
+    outImages.push_back(
+        Art_Button(-698, "filing window load button", 80, 32, "LOAD", Art_Look::On(), 12, 2));
+    outImages.push_back(Art_Button(-694, "filing window cancel button", 80, 32, "CANCEL",
+                                   Art_Look::Alarm(), 12, 2));
+    outImages.push_back(
+        Art_Button(-696, "filing window close button", 28, 22, "X", Art_Look::Alarm(), 12, 2));
+    outImages.push_back(
+        Art_LampButton(-700, "filing window grip", 22, 22, Art_Look::LabelDim(), 2));
+    outImages.push_back(
+        Art_Button(-697, "filing window folder drop-down", 200, 24, "", Art_Look::Info(), 12, 1));
+}
+
 void AddTransferTab(std::vector<Art_Image>& outImages)
 {
     const int32_t diagrams[] = {-315, -895, -318, -316, -314, -319, -323, -981};
@@ -150,4 +210,5 @@ void Art_AddFilingPage(std::vector<Art_Image>& outImages)
     outImages.push_back(
         Art_Button(-395, "filing load button", 286, 42, "LOAD", Art_Look::On(), 14, 2));
     AddTransferTab(outImages);
+    AddFilingWindow(outImages);
 }

@@ -1,5 +1,6 @@
 #include "GUI/Pages/Filing/GUIPage_Filing.h"
 
+#include "GUI/Pages/Filing/GUI_FilingButton.h"
 #include "GUI/Pages/Filing/GUI_LoadSaveController.h"
 #include "GUI/Pages/Filing/GUI_TransferController.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -42,7 +43,7 @@ int32_t GUIPage_Filing::OnCreate(const Plt_CreateStruct* inCreate)
 {
     if (CGUIPage::OnCreate(inCreate) == -1)
         return -1;
-    auto* root = new GUI_Pane(this, nullptr, {0, 0}, cTabSize);
+    auto* root = new GUI_FilingRootPane(this, nullptr, {0, 0}, cTabSize);
     SetRootPane(root);
     for (int32_t tab = 0; tab < eGUI_FilingTab_Count; ++tab)
     {

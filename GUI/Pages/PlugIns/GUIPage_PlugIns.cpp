@@ -141,8 +141,9 @@ int32_t GUIPage_PlugIns::OnCreate(const Plt_CreateStruct* inCreate)
     for (GUI_ActionButton* button : mColumnButtons)
         button->SetVisible(false, false);
     mScrollPane->SetColumnButtons(mColumnButtons[0], mColumnButtons[1]);
-    mFilingButton = new GUI_FilingButton(this, mRoot, {972, 53}, GUI_FilingButton::cPlugInPresets,
-                                         DM_StripType(), 0);
+    mFilingButton =
+        new GUI_FilingButton(this, mRoot, {972, 53}, GUI_FilingButton::cPlugInPresets, 0,
+                             GUI_FilingWindowRect(eGUI_FilingWindowPlace_PlugIns), 0);
     RetargetFilingButton();
     mLinkButton = new GUI_ActionButton(this, mRoot, {972, 99}, -1001,
                                        new GUI_PlugInWindowLinkAction, 2, true);
@@ -178,7 +179,7 @@ void GUIPage_PlugIns::RetargetFilingButton()
         DM_EffectTypesLock lock;
         slot = console->GetImageValue(console->mSelectedRackSlot);
     }
-    mFilingButton->SetRackSlotTarget(slot);
+    mFilingButton->SetTarget(GUI_FilingButton::cPlugInPresets, slot);
 }
 
 bool GUIPage_PlugIns::PlugInWindowShowing() const

@@ -132,7 +132,7 @@ void GUIPage_PlugIns::ShowTab(int32_t inFlag)
 void GUIPage_PlugIns::OnRevealSection(int32_t inFlag)
 {
     if (inFlag == 0 && mFilingButton != nullptr)
-        mFilingButton->OnRelease();
+        mFilingButton->OnPress(0);
 }
 
 bool GUIPage_PlugIns::OnWheel(int32_t inCode, bool inShift, bool inControl)

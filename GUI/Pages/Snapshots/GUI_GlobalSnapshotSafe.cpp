@@ -176,7 +176,8 @@ GUI_GlobalSnapshotSafe::GUI_GlobalSnapshotSafe(CGUIPage* inOwner, GUI_Pane* inPa
     mPlugInSafeButton->SetHelpText(
         "Safe plug-in control settings, in-circuit state and routing from snapshot recall.");
     mFilingButton =
-        new GUI_FilingButton(page, this, {970, 6}, cRoutemapsFilingKind, DM_StripType(), -628);
+        new GUI_FilingButton(page, this, {970, 6}, cRoutemapsFilingKind, 0,
+                             GUI_FilingWindowRect(eGUI_FilingWindowPlace_Routemaps), -628);
     mScrollIndicator = new GUI_IndicatorPane(page, this, {0, 0});
     mScrollIndicator->SetVisible(false, false);
     GUI_RecallSafeGrid::SetScrollIndicator(mScrollIndicator);

@@ -9,7 +9,9 @@
 #include "GUI/Frame/GUIFooter_Panes.h"
 #include "GUI/Pages/Filing/GUI_FilingAlerts.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
+#include "GUI/Toolkit/Page/GUI_KeyHandler.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "Platform/Plt_Volume.h"
@@ -361,10 +363,13 @@ TEST_F(GUI_TransferControllerTest, PresetKindsStartWhereTheirKindBegins)
     Open(eTransferKind_BuiltInPreset);
     mController->SelectPresetKind(3);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Kestro Compressor\" Built-In Preset");
+    EXPECT_EQ(mController->GetTitlePane()->GetOrigin().y, 84);
     EXPECT_EQ(mController->Internal().GetKind(), eLS_CollectionType_EffectPreset);
     mController->SelectPresetKind(5);
     EXPECT_EQ(mController->Internal().GetKind(), eLS_CollectionType_InputChannelPreset);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Kestro Input Channel\" Built-In Preset");
+    // A title of two lines stands 10 pixels higher than one of one line.
+    EXPECT_EQ(mController->GetTitlePane()->GetOrigin().y, 74);
     // A plug-in beyond the table changes nothing.
     mController->SelectPresetKind(6);
     EXPECT_EQ(mController->GetPresetKind(), 5);
@@ -373,7 +378,46 @@ TEST_F(GUI_TransferControllerTest, PresetKindsStartWhereTheirKindBegins)
     EXPECT_EQ(mController->GetPresetKind(), 1);
     EXPECT_EQ(mController->Internal().GetKind(), eLS_CollectionType_EffectPreset);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Preset Folder\"");
+    EXPECT_EQ(mController->GetTitlePane()->GetOrigin().y, 84);
     mSettings->mTransferTab.Set(eTransferKind_BuiltInPreset);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Kestro 4 Band EQ\" Built-In Preset");
+}
+TEST_F(GUI_TransferControllerTest, KeysActOnTheSideThatHoldsTheSelection)
+{
+    for (const char* show : {"Tour/Night 2.kro", "Tour/Day.kro", "Band/Song.kro"})
+        Kt::WriteFile(mUserData + "Shows/" + show, show);
+    Kt::WriteFile(mStick + "Kestro/Consoles/Tolva/Shows/Tour/Night 5.kro", "5");
+    Kt::WriteFile(mStick + "Kestro/Consoles/Tolva/Shows/Tour/Night 6.kro", "6");
+    Open(eTransferKind_Show);
+    GUI_FilingCollection& internal = mController->Internal();
+    GUI_FilingCollection& external = mController->External();
+    const auto selected = [](GUI_FilingCollection& inSide)
+    {
+        return inSide.HasSelectedFile() ? std::string(inSide.GetFirstSelectedFile()->GetName())
+                                        : std::string();
+    };
+    internal.ClearFolderSelection();
+    internal.SelectFolder(internal.GetFolderCollection()->FindCollection("Tour")->GetIndex(), true);
+    ASSERT_EQ(internal.GetNumFiles(), 3);
+    ASSERT_EQ(external.GetNumFiles(), 2);
+
+    // Left takes the left list's first file when it has none; the arrows then move there.
+    EXPECT_FALSE(mController->Navigate(eGUI_Scroll_Left)) << "the page may act on it too";
+    EXPECT_EQ(selected(internal), "Day.kro");
+    mController->Navigate(eGUI_Scroll_End);
+    EXPECT_EQ(selected(internal), "Night 2.kro");
+    // Type-to-find looks on the side with a selection: the volume's once it has one.
+    EXPECT_EQ(mController->Find("Ni", eGUI_FindMode_First), eGUI_Find_Found);
+    EXPECT_EQ(selected(internal), "Night 1.kro");
+    mController->Navigate(eGUI_Scroll_Right);
+    EXPECT_EQ(selected(external), "Night 5.kro");
+    EXPECT_EQ(mController->Find("Night", eGUI_FindMode_Next), eGUI_Find_Found);
+    EXPECT_EQ(selected(external), "Night 6.kro");
+    EXPECT_EQ(mController->Find("Day", eGUI_FindMode_First), eGUI_Find_NoMatch);
+    GUI_Utilities::SetModifierOverride(false, true, false);
+    EXPECT_TRUE(mController->OnKeyDown('A'));
+    GUI_Utilities::ClearModifierOverride();
+    EXPECT_EQ(external.GetNumSelectedFiles(), 2);
+    EXPECT_EQ(internal.GetNumSelectedFiles(), 0) << "files are selected on one side only";
 }
 } // namespace

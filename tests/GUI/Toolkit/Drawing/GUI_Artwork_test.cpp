@@ -190,18 +190,6 @@ const std::vector<Need>& Needs()
         {-383, 6, 143, 42},
         {-384, 6, 143, 42},
         {-395, 6},
-        // The snapshots options pane: the aux pairs' link headers and the caption of 24 auxes;
-        // the interaction pane's viewing-angle chooser.
-        {-671, 2},
-        {-672, 2},
-        {-673, 2},
-        {-674, 2},
-        {-675, 2},
-        {-676, 2},
-        {-677, 2},
-        {-678, 2},
-        {-935, 1, 830, 14},
-        {-781, 3},
         // The Transfer tab: the diagram of each kind, the choosers (one state in three rows),
         // the icons, the list's ground and the three large buttons.
         {-315, 1, 384, 410},
@@ -222,6 +210,40 @@ const std::vector<Need>& Needs()
         {-386, 6},
         {-388, 6},
         {-389, 6},
+        // The filing window: its frame and grounds, headers, buttons (two states in three
+        // rows), the grip and the folder drop-down (one state in three rows).
+        {686, 1, 12, 12},
+        {685, 1, 12, 12},
+        {680, 1, 12, 12},
+        {681, 1, 12, 12},
+        {682, 1, 360, 12},
+        {687, 1, 360, 12},
+        {684, 1, 12, 676},
+        {683, 1, 12, 676},
+        {-869, 1, 302, 502},
+        {688, 1, 22, 510},
+        {-691, 1},
+        {-692, 1},
+        {-693, 1},
+        {-699, 1},
+        {-695, 6},
+        {-698, 6},
+        {-694, 6},
+        {-696, 6},
+        {-700, 6},
+        {-697, 3},
+        // The snapshots options pane: the aux pairs' link headers and the caption of 24 auxes;
+        // the interaction pane's viewing-angle chooser.
+        {-671, 2},
+        {-672, 2},
+        {-673, 2},
+        {-674, 2},
+        {-675, 2},
+        {-676, 2},
+        {-677, 2},
+        {-678, 2},
+        {-935, 1, 830, 14},
+        {-781, 3},
     };
     return sNeeds;
 }
