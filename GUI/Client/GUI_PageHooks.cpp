@@ -55,6 +55,7 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_SnapshotAuxScope = 92,
     eGUIOptionCode_MIDISnapshotSafe = 94,
     eGUIOptionCode_PlugInSnapshotSafe = 95,
+    eGUIOptionCode_SnapshotPivotRow = 96,
     eGUIOptionCode_InteractionDefaultOn = 100,
     eGUIOptionCode_FaderBanksLinked = 101,
     eGUIOptionCode_EncodersLinked = 102,
@@ -145,6 +146,7 @@ void BindOptions(DM_SharedConsole& inConsole)
     Bind(DM_ConfigModeSwitch(inConsole), eGUIOptionCode_ConfigMode, true);
     Bind(inConsole.mMIDIRecallOutputBlocked, eGUIOptionCode_MIDISnapshotSafe);
     Bind(inConsole.mPlugInRecallBlocked, eGUIOptionCode_PlugInSnapshotSafe);
+    Bind(inConsole.mSnapshotPivotRow, eGUIOptionCode_SnapshotPivotRow);
     Bind(inConsole.mInteractionLastSwitches[0], eGUIOptionCode_InteractionDefaultOn);
     Bind(DM_FaderBanksAreLinked(inConsole), eGUIOptionCode_FaderBanksLinked, true);
     Bind(DM_EncodersAreLinked(inConsole), eGUIOptionCode_EncodersLinked, true);

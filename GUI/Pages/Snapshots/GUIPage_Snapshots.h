@@ -124,6 +124,10 @@ private:
     void LayOutScopeButtons(const CME_HWEnvironment* inEnvironment);
     void UpdateButtons(std::initializer_list<GUI_Pane*> inButtons);
     void ShowEditButtons(bool inEditMode);
+    // The list stands in its holder for the console's pivot row, the current snapshot at it.
+    void PlacePivotRow();
+    // With a pivot row, the list scrolls so that the current snapshot stands at it.
+    void HoldCurrentAtPivot();
     // The second view: its tab, the pane, and the switch between the views.
     void BuildGlobalSnapshotSafe();
     void ApplyGlobalViewSetting();

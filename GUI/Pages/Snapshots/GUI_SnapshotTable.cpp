@@ -220,6 +220,12 @@ int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot
 
 // ---- Table
 
+int32_t GUI_SnapshotPivotRow()
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    return console != nullptr ? console->GetImageValue(console->mSnapshotPivotRow) : -1;
+}
+
 GUI_SnapshotTable::GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition)
     : GUI_DynamicPaneTable(inOwner, inParent, inPosition, {cWidth, 0}, 0, 1)
 {

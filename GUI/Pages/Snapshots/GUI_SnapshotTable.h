@@ -86,6 +86,10 @@ private:
 // inSnapshot, with the selection as the console holds it. Read under the snapshots lock.
 int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot, int32_t inTyped);
 
+// The row of a snapshot list's view at which the current snapshot is held (-1 none, also without
+// a console).
+int32_t GUI_SnapshotPivotRow();
+
 class GUI_SnapshotTable : public GUI_DynamicPaneTable
 {
 public:

@@ -93,6 +93,7 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         {[&] { Toggle(DM_SelectOnSolo(*mConsole, false)); }, 109, false},
         {[&] { Toggle(DM_SnapshotRecallsInput(*mConsole, 0)); }, 111, false},
         {[&] { Toggle(DM_SnapshotRecallsInput(*mConsole, 3)); }, 114, false},
+        {[&] { mConsole->mSnapshotPivotRow.SetValue(4); }, 96, false},
         {[&] { Toggle(DM_RackFollowsTargetedStrip(*mConsole)); }, 128, false},
         {[&] { Toggle(mConsole->mStageAviomLinkedPair[47]); }, 129, false},
         {[&] { Toggle(DM_CueOnMainsFader(*mConsole)); }, 136, false},

@@ -5,6 +5,7 @@
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
+#include "GUI/Pages/Snapshots/GUI_GlobalSnapshotSafe.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
@@ -360,6 +361,60 @@ TEST_F(GUIPage_SnapshotsTest, ALongListScrollsWithoutLosingARow)
                       Cmn_String(("Song " + std::to_string(row + 1)).c_str()));
         }
     }
+}
+
+TEST_F(GUIPage_SnapshotsTest, APivotRowHoldsTheCurrentSnapshotAtIt)
+{
+    MakeSnapshots(40, "", "", 1);
+    GUI_ScrollBar* bar = mPage->GetListScrollBar();
+    GUI_SnapshotTable* table = mPage->GetTable();
+    GUI_Pane* marker = mPage->GetNamedPane("mPivotMarker");
+    // The row of the view that snapshot n stands in.
+    const auto viewRow = [&](int32_t inSnapshot)
+    {
+        Draw();
+        const int32_t top = mPage->GetListScroller()->GetScrollOffsetSteps().y;
+        return (table->GetPosition().y / GUI_SnapshotTable::cRowHeight + inSnapshot - 1) - top;
+    };
+    const auto setPivot = [&](int32_t inRow)
+    {
+        mConsole->mSnapshotPivotRow.SetValue(inRow);
+        mPage->OnPageCommand(96);
+    };
+    const auto recall = [&](int32_t inSnapshot)
+    {
+        mConsole->mLastRecalledSnapshotNumber.SetValue(inSnapshot);
+        mPage->OnSnapshotPositionChanged(inSnapshot);
+    };
+    EXPECT_FALSE(marker->IsVisible(false));
+    recall(30);
+    EXPECT_EQ(bar->GetValue(), 0) << "no pivot: the list stays where it is";
+
+    setPivot(3);
+    EXPECT_TRUE(marker->IsVisible(false));
+    EXPECT_EQ(table->GetPosition().y, 60);
+    EXPECT_EQ(mPage->GetTableHolder()->GetVerticalOffset(), 300);
+    EXPECT_EQ(viewRow(30), 3);
+    for (int32_t current : {12, 1, 40})
+    {
+        SCOPED_TRACE(current);
+        recall(current);
+        EXPECT_EQ(viewRow(current), 3);
+    }
+    // A pivot beyond the view is refused and moves nothing.
+    setPivot(16);
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("'pivotIndex < numVisibleRows' failed"));
+    EXPECT_EQ(table->GetPosition().y, 60);
+    EXPECT_EQ(viewRow(40), 3);
+
+    setPivot(-1);
+    EXPECT_FALSE(marker->IsVisible(false));
+    EXPECT_EQ(table->GetPosition().y, 0);
+    EXPECT_EQ(mPage->GetTableHolder()->GetVerticalOffset(), 0);
+    // The global view's list follows the pivot too.
+    setPivot(0);
+    EXPECT_EQ(mPage->GetGlobalSnapshotSafe()->GetTable()->GetPosition().y, 0);
+    EXPECT_TRUE(mPage->GetGlobalSnapshotSafe()->GetNamedPane("mPivotMarker")->IsVisible(false));
 }
 
 // ---- Buttons
