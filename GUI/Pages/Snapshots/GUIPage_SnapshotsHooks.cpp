@@ -34,6 +34,8 @@ constexpr int32_t cSnapshotsOptionAuxPairLinked = 57;
 constexpr int32_t cSnapshotsOptionSafeSwitchMode = 67;
 constexpr int32_t cSnapshotsOptionMoreOptions = 135;
 constexpr int32_t cSnapshotsOptionPivotRow = 96;
+constexpr int32_t cSnapshotsOptionTapTempoFormat = 131;
+constexpr int32_t cSnapshotsOptionTapTempoEnabled = 132;
 // The strip options of this kind change what the overview's rows show.
 constexpr int32_t cStripOptionKind = 4;
 
@@ -124,6 +126,14 @@ void GUIPage_Snapshots::OnSnapshotPositionChanged(int32_t)
     UpdateButtons({mNextButton, mPrevButton});
     if (IsGlobalViewShown())
         mGlobalSnapshotSafePane->ScrollToCurrent();
+}
+
+void GUIPage_Snapshots::RereadListCells()
+{
+    if (mSnapshotTable != nullptr)
+        mSnapshotTable->RereadCells();
+    if (mGlobalSnapshotSafePane != nullptr)
+        mGlobalSnapshotSafePane->GetTable()->RereadCells();
 }
 
 void GUIPage_Snapshots::HoldCurrentAtPivot()
@@ -341,8 +351,10 @@ void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
         return;
     case cSnapshotsOptionFrameRate:
     case cSnapshotsOptionTimeCodeMode:
-        if (mSnapshotTable != nullptr)
-            mSnapshotTable->RereadCells();
+    // The tempo column shows only while tap tempo is on, in its format.
+    case cSnapshotsOptionTapTempoFormat:
+    case cSnapshotsOptionTapTempoEnabled:
+        RereadListCells();
         Redraw(mSnapshotMIDIPlugIns);
         return;
     default:

@@ -10,6 +10,7 @@
 #include "GUI/Pages/Snapshots/GUI_SnapshotCellPane.h"
 #include "GUI/Toolkit/Tables/GUI_DynamicPaneTable.h"
 #include "GUI/Toolkit/Text/GUI_TextEditPane.h"
+#include "Mixcore/Public/Vocabulary/DM_TimeCode.h"
 
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,8 @@ private:
 // inSnapshot, with the selection as the console holds it. Read under the snapshots lock.
 int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot, int32_t inTyped);
 
+// The console's column options (none without a console).
+GUI_SnapshotColumns GUI_ReadSnapshotColumns();
 // The row of a snapshot list's view at which the current snapshot is held (-1 none, also without
 // a console).
 int32_t GUI_SnapshotPivotRow();
@@ -111,7 +114,6 @@ public:
     void OnTargetChanged();
     // Every row lays its cells out again for the columns and the console's time settings.
     void RereadCells();
-    void SetColumns(const GUI_SnapshotColumns& inColumns);
     const GUI_SnapshotRowLayout& GetRowLayout() const { return mLayout; }
     // Opens the name editor on the target (now, or after the step of the target by inStep with
     // wrap-around when inStep is not 0).
@@ -126,8 +128,9 @@ public:
     void SetEditing(bool inEditing) { mEditing = inEditing; }
     int32_t VisibleRows() const;
 
-    // The context menu's items for the console as it stands (the caller shows and owns it).
-    GUI_PopupMenu* BuildContextMenu();
+    // The context menu's items for the console as it stands (the caller shows and owns it);
+    // inRunningTimeCode is what "Set Time Code to" offers.
+    GUI_PopupMenu* BuildContextMenu(DM_TimeCode inRunningTimeCode = {});
     void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
 
     void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
@@ -163,7 +166,6 @@ private:
 
     std::unique_ptr<GUI_SnapshotNameEditor> mNameEditor;
     std::unique_ptr<GUI_SnapshotPositionEditor> mPositionEditor;
-    GUI_SnapshotColumns mColumns;
     GUI_SnapshotRowLayout mLayout;
 
     // Drag state.
@@ -177,6 +179,10 @@ private:
     int32_t mAutoScrollTicks = 0;
     bool mPressed = false;
     Plt_Point mPressPoint{};
+
+    // What the open context menu's time items set.
+    int32_t mMenuTempo = 0;
+    DM_TimeCode mMenuTimeCode{};
 
     bool mOpenNameEditorAtTarget = false;
     bool mExtendingSelection = false;

@@ -301,8 +301,10 @@ TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTh
         return KtStrip::MenuItems(*menu);
     };
     MakeSnapshots(20, "01", "", 2);
-    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate", "Delete", "-", "Select All",
-                                     "Deselect All (off)"));
+    EXPECT_THAT(items(),
+                ElementsAre("Rename", "Duplicate", "Delete", "-", "Show MIDI Message Status",
+                            "Show Time Code (off)", "Show Tempo (off)", "Show Markers", "-",
+                            "Select All", "Deselect All (off)"));
     table->OnPopupText("Delete", 0, 0);
     EXPECT_THAT(Sent(), ElementsAre("pending 5 2 bypass 0"));
     table->OnPopupText("Duplicate", 0, 0);
@@ -311,19 +313,25 @@ TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTh
 
     // Several selected, all of the list: Deselect All leaves the target alone selected.
     MakeSnapshots(3, "111", "", 2);
-    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate", "Delete", "-", "Select All (off)",
-                                     "Deselect All"));
+    EXPECT_THAT(items(),
+                ElementsAre("Rename", "Duplicate", "Delete", "-", "Show MIDI Message Status",
+                            "Show Time Code (off)", "Show Tempo (off)", "Show Markers", "-",
+                            "Select All (off)", "Deselect All"));
     table->OnPopupText("Deselect All", 0, 0);
     EXPECT_THAT(Sent(), ElementsAre("target 1 2"));
 
     // Edit mode keeps the list as it is; the snapshot system off offers nothing.
     mConsole->mSnapshotEditModeActive.SetValue(true);
-    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate (off)", "Delete (off)", "-",
-                                     "Select All (off)", "Deselect All"));
+    EXPECT_THAT(items(),
+                ElementsAre("Rename", "Duplicate (off)", "Delete (off)", "-",
+                            "Show MIDI Message Status", "Show Time Code (off)", "Show Tempo (off)",
+                            "Show Markers", "-", "Select All (off)", "Deselect All"));
     mConsole->mSnapshotEditModeActive.SetValue(false);
     mConsole->mSnapshotSystemIsDisabled.SetValue(true);
-    EXPECT_THAT(items(), ElementsAre("Rename (off)", "Duplicate (off)", "Delete (off)", "-",
-                                     "Select All (off)", "Deselect All (off)"));
+    EXPECT_THAT(items(),
+                ElementsAre("Rename (off)", "Duplicate (off)", "Delete (off)", "-",
+                            "Show MIDI Message Status", "Show Time Code (off)", "Show Tempo (off)",
+                            "Show Markers (off)", "-", "Select All (off)", "Deselect All (off)"));
     mConsole->mSnapshotSystemIsDisabled.SetValue(false);
 
     // A right press on a row acts as a left press first: an unselected row becomes the target.
@@ -335,6 +343,88 @@ TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTh
     GUI_PopupMenu::CloseOpenMenu();
     Draw();
     EXPECT_THAT(Sent(), ElementsAre("target 1 3"));
+}
+
+TEST_F(GUIPage_SnapshotsTest, TheContextMenuShowsAndHidesTheColumnsAndSetsTheTimes)
+{
+    GUI_SnapshotTable* table = mPage->GetTable();
+    const auto items = [&](uint32_t inTimeCode = 0)
+    {
+        std::unique_ptr<GUI_PopupMenu> menu(table->BuildContextMenu(DM_TimeCode{inTimeCode}));
+        std::vector<std::string> lines = KtStrip::MenuItems(*menu);
+        // The items between the commands and the selection.
+        return std::vector<std::string>(lines.begin() + 4, lines.end() - 3);
+    };
+    // The console's column options (tempo, time code, markers, MIDI status) as 0s and 1s.
+    const auto show = [&](const std::string& inColumns)
+    {
+        for (int32_t c = 0; c < 4; ++c)
+            mConsole->mSnapshotListColumns[c].SetValue(inColumns[size_t(c)] == '1');
+    };
+    const auto choose = [&](const char* inItem)
+    {
+        table->OnPopupText(inItem, 0, 0);
+        return Sent();
+    };
+    MakeSnapshots(20, "01", "", 2);
+    mConsole->mMTCMode.SetValue(1);
+    DM_TapTempoEnabled(*mConsole).SetValue(true);
+    EXPECT_THAT(choose("Show MIDI Message Status"), ElementsAre("column 3 1"));
+    EXPECT_THAT(choose("Show Markers"), ElementsAre("column 2 1"));
+    EXPECT_THAT(choose("Show Time Code"), ElementsAre("column 0 0", "column 1 1"));
+    EXPECT_THAT(choose("Show Tempo"), ElementsAre("column 0 1", "column 1 0"));
+    show("0011");
+    EXPECT_THAT(items(), ElementsAre("Hide MIDI Message Status", "Show Time Code", "Show Tempo",
+                                     "Hide Markers"));
+    EXPECT_THAT(choose("Hide MIDI Message Status"), ElementsAre("column 3 0"));
+    EXPECT_THAT(choose("Hide Markers"), ElementsAre("column 2 0"));
+
+    // Time code and tempo take turns in one column; the time items set the selected snapshots.
+    show("0111");
+    EXPECT_THAT(items(0x01020304),
+                ElementsAre("Set Time Code to 01:02:03:04", "Re-sort All by Time Code", "-",
+                            "Hide MIDI Message Status", "Hide Time Code", "Show Tempo",
+                            "Hide Markers"));
+    EXPECT_THAT(choose("Set Time Code to 01:02:03:04"), ElementsAre("command 5 23 16909060 0 0"));
+    EXPECT_THAT(choose("Re-sort All by Time Code"), ElementsAre("command 5 28 0 0 0"));
+    EXPECT_THAT(choose("Hide Time Code"), ElementsAre("column 0 0", "column 1 0"));
+    show("1011");
+    mConsole->mTapTempo.SetValue(100000);
+    const std::string setTempo =
+        "Set Tempo to " + std::string(mConsole->mTapTempo.GetValueText(100000).c_str());
+    EXPECT_THAT(items(), ElementsAre(setTempo, "-", "Hide MIDI Message Status", "Show Time Code",
+                                     "Hide Tempo", "Hide Markers"));
+    EXPECT_THAT(choose(setTempo.c_str()), ElementsAre("command 5 41 100000 0 0"));
+    EXPECT_THAT(choose("Hide Tempo"), ElementsAre("column 0 0", "column 1 0"));
+
+    // Without time code or tap tempo their items wait, and their column stays hidden.
+    show("1100");
+    mConsole->mMTCMode.SetValue(0);
+    DM_TapTempoEnabled(*mConsole).SetValue(false);
+    EXPECT_THAT(items(), ElementsAre("Show MIDI Message Status", "Show Time Code (off)",
+                                     "Show Tempo (off)", "Show Markers"));
+}
+
+TEST_F(GUIPage_SnapshotsTest, TheColumnOptionsLayTheRowsOut)
+{
+    MakeSnapshots(20, "01", "", 2);
+    {
+        DM_SnapshotsLock lock;
+        DM_Snapshot* snapshot = mConsole->GetSnapshotRecordForEdit(3);
+        snapshot->SetTimeCode(DM_TimeCode{0x0A0B0C0D});
+    }
+    mConsole->mMTCMode.SetValue(1);
+    for (ESnapshotListColumn shown : {eSnapshotListColumn_TimeCode, eSnapshotListColumn_Markers,
+                                      eSnapshotListColumn_MIDIStatus})
+    {
+        DM_SnapshotListColumn(*mConsole, shown).SetValue(true);
+        mPage->OnSnapshotMarkersColumnChanged();
+    }
+    const GUI_SnapshotRowLayout& layout = mPage->GetTable()->GetRowLayout();
+    EXPECT_EQ(layout.markerX, 321);
+    EXPECT_EQ(layout.timeCodeTriggerX, 298);
+    EXPECT_EQ(layout.midiStatusX, 186);
+    EXPECT_TRUE(Kt::MatchesGolden(PageImage(), "snapshots_page_columns"));
 }
 
 TEST_F(GUIPage_SnapshotsTest, ALongListScrollsWithoutLosingARow)
