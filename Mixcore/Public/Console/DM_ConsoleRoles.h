@@ -1022,7 +1022,8 @@ inline DM_Property<bool>& DM_SnapshotListColumn(DM_SharedConsole& inConsole,
 {
     return inConsole.mSnapshotListColumns[inColumn];
 }
-// The unnamed snapshot setting the show keeps as -1 or 7 (-1 by default).
+// The snapshot list's pivot row: the row of its view at which the current snapshot is held, -1
+// none (by default). The show keeps -1 or 7, the row that centres the current snapshot.
 inline DM_Property<int32_t>& DM_SnapshotSetting(DM_SharedConsole& inConsole)
 {
     return inConsole.mSnapshotOption;

@@ -290,9 +290,7 @@ void DM_SharedConsole::SetInitialValues()
     mTapTempo.SetStoredValue(120000);
     mTapTempo.SetAlwaysPublish(true);
     mSnapshotOption.SetStoredValue(-1);
-    // How the snapshot list is viewed is no change of the show.
-    mSnapshotPivotRow.SetStoredValue(-1);
-    mSnapshotPivotRow.SetNotCounted();
+    // Which columns the snapshot list shows is no change of the show.
     SetNotCounted(mSnapshotListColumns);
     mMiscSwitches[1].SetStoredValue(true);
     static constexpr bool cSnapshotOptions[4] = {true, false, true, true};

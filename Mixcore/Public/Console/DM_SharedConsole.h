@@ -884,8 +884,6 @@ public:
     DM_Property<bool> mSuspendSmoothing;
     // Each option card's self-test switch, by card slot.
     DM_Property<bool> mOptionCardSelfTests[2];
-    // The row of the snapshot list's view at which the current snapshot is held (-1 none).
-    DM_Property<int32_t> mSnapshotPivotRow;
     // The snapshot list's optional columns, by ESnapshotListColumn (DM_ConsoleRoles.h).
     DM_Property<bool> mSnapshotListColumns[4];
 
