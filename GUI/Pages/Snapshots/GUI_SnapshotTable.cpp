@@ -3,6 +3,7 @@
 #include "GUI/Pages/GUI_SelectionMove.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotState.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotTimeEntries.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
@@ -246,9 +247,30 @@ GUI_SnapshotTable::GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_
     ReadLayout();
     mNameEditor = std::make_unique<GUI_SnapshotNameEditor>(this);
     mPositionEditor = std::make_unique<GUI_SnapshotPositionEditor>(this);
+    // Over the list, in the root pane, which deletes them after the table.
+    mTimeEntries = std::make_shared<GUI_SnapshotTimeEntries>();
+    mTimeEntries->table = this;
+    if (GUI_Pane* root = inOwner != nullptr ? inOwner->GetRootPane() : nullptr)
+    {
+        new GUI_SnapshotTimeCodeEntry(inOwner, root, mTimeEntries);
+        new GUI_SnapshotTempoEntry(inOwner, root, mTimeEntries);
+    }
 }
 
-GUI_SnapshotTable::~GUI_SnapshotTable() = default;
+GUI_SnapshotTable::~GUI_SnapshotTable()
+{
+    mTimeEntries->table = nullptr;
+}
+
+GUI_SnapshotTimeCodeEntry* GUI_SnapshotTable::GetTimeCodeEntry() const
+{
+    return mTimeEntries->timeCode;
+}
+
+GUI_SnapshotTempoEntry* GUI_SnapshotTable::GetTempoEntry() const
+{
+    return mTimeEntries->tempo;
+}
 
 GUI_ValuePane* GUI_SnapshotTable::CreateCellPane()
 {
@@ -575,7 +597,55 @@ bool GUI_SnapshotTable::StartEditAt(int32_t inRow, int32_t inX, int32_t inY)
         mPositionEditor->BeginEditOnPage();
         return true;
     }
-    return false;
+    const bool tapTempo = console->GetImageValue(DM_TapTempoEnabled(*console));
+    const bool timeCode = console->GetImageValue(console->mMTCMode) != 0;
+    return (tapTempo && mLayout.showsTempo && StartTimeEditAt(inRow, inX, inY, true)) ||
+           (timeCode && mLayout.showsTimeCode && StartTimeEditAt(inRow, inX, inY, false));
+}
+
+bool GUI_SnapshotTable::StartTimeEditAt(int32_t inRow, int32_t inX, int32_t inY, bool inTempo)
+{
+    GUI_SnapshotTempoEntry* tempo = GetTempoEntry();
+    GUI_SnapshotTimeCodeEntry* timeCode = GetTimeCodeEntry();
+    GUI_NumericTextEntry* entry = inTempo ? static_cast<GUI_NumericTextEntry*>(tempo)
+                                          : static_cast<GUI_NumericTextEntry*>(timeCode);
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (entry == nullptr || console == nullptr || mLayout.timeX < 0)
+        return false;
+    // Over the time text, a little wider and three pixels higher than the row.
+    const int32_t rowTop = inRow * cRowHeight;
+    const Plt_Rect area{mLayout.timeX - 1, rowTop - 3, mLayout.timeX + mLayout.timeWidth + 3,
+                        rowTop + cRowHeight};
+    if (!area.Contains(inX, inY))
+        return false;
+    bool locked = false;
+    {
+        DM_SnapshotsLock lock;
+        const DM_Snapshot* snapshot = console->GetSnapshotRecord(inRow + 1);
+        if (snapshot == nullptr)
+            return Cmn_Assert::FailedVerify("snapshot", __FILE__, __LINE__);
+        locked = snapshot->IsLocked();
+    }
+    if (locked)
+    {
+        console->mSnapshotLockedTrigger.Fire();
+        return true;
+    }
+    if (inTempo)
+        tempo->SetRow(inRow);
+    else
+        timeCode->SetRow(inRow);
+    const Plt_Rect& parent = entry->GetParent()->GetWindowRect();
+    entry->SetPosition(
+        {mWindowRect.left + area.left - parent.left, mWindowRect.top + area.top - parent.top},
+        false);
+    entry->SetSize(area.right - area.left, area.bottom - area.top);
+    entry->SetVisible(true, true);
+    mEditing = true;
+    entry->BeginEdit();
+    entry->SelectAtPoint(inX - area.left, inY - area.top);
+    entry->Invalidate(false, true);
+    return true;
 }
 
 bool GUI_SnapshotTable::OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent)

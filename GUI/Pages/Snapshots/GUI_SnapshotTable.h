@@ -17,6 +17,9 @@
 
 class DM_SharedConsole;
 class GUI_PopupMenu;
+class GUI_SnapshotTempoEntry;
+class GUI_SnapshotTimeCodeEntry;
+struct GUI_SnapshotTimeEntries;
 class GUI_SnapshotTable;
 
 // The scroll pane's content: the table alone, with offsets that make it taller (or wider) than
@@ -120,6 +123,9 @@ public:
 
     GUI_SnapshotNameEditor* GetNameEditor() const { return mNameEditor.get(); }
     GUI_SnapshotPositionEditor* GetPositionEditor() const { return mPositionEditor.get(); }
+    // Null when the page had no root pane to stand them in.
+    GUI_SnapshotTimeCodeEntry* GetTimeCodeEntry() const;
+    GUI_SnapshotTempoEntry* GetTempoEntry() const;
     void SetEditing(bool inEditing) { mEditing = inEditing; }
     int32_t VisibleRows() const;
 
@@ -150,9 +156,13 @@ private:
     void RequestTarget(int32_t inNumber);
     void StepTarget(int32_t inStep, bool inWrap);
     void ReadLayout();
+    // Starts the time-code (or, inTempo, the tempo) entry over the row when inX, inY lies in
+    // the time column and the column shows it.
+    bool StartTimeEditAt(int32_t inRow, int32_t inX, int32_t inY, bool inTempo);
 
     std::unique_ptr<GUI_SnapshotNameEditor> mNameEditor;
     std::unique_ptr<GUI_SnapshotPositionEditor> mPositionEditor;
+    std::shared_ptr<GUI_SnapshotTimeEntries> mTimeEntries;
     GUI_SnapshotRowLayout mLayout;
 
     // What the open context menu's time items set.

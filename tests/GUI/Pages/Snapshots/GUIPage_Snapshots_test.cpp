@@ -8,6 +8,7 @@
 #include "GUI/Pages/Snapshots/GUI_GlobalSnapshotSafe.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotTimeEntries.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
@@ -292,6 +293,117 @@ TEST_F(GUIPage_SnapshotsTest, ADoubleClickedNameIsRenamedThroughTheDataModel)
     EXPECT_TRUE(mPage->GetTable()->StartEditAt(3, 60, 3 * 20 + 5));
     EXPECT_FALSE(editor->IsEditing());
     EXPECT_THAT(Sent(), ElementsAre("locked notice"));
+}
+
+TEST_F(GUIPage_SnapshotsTest, ADoubleClickedTimeCodeOrTempoIsEditedInPlaceForItsSnapshot)
+{
+    MakeSnapshots(20, "0001", "00000001", 4);
+    mConsole->mMTCMode.SetValue(1);
+    mConsole->mMTCFrameRate.SetValue(1);
+    DM_TapTempoEnabled(*mConsole).SetValue(true);
+    {
+        DM_SnapshotsLock lock;
+        mConsole->GetSnapshotRecordForEdit(4)->SetTimeCode(DM_TimeCode::Make(1, 2, 3, 4, 1));
+    }
+    // Tempo, time code, markers, MIDI status as 0s and 1s.
+    const auto show = [&](const std::string& inColumns)
+    {
+        for (int32_t c = 0; c < 4; ++c)
+            mConsole->mSnapshotListColumns[c].SetValue(inColumns[size_t(c)] == '1');
+        mPage->OnSnapshotTimeCodeColumnChanged();
+        Draw();
+    };
+    const auto doubleClick = [&](int32_t inRow, int32_t inX)
+    {
+        const Plt_Point point = Row(inRow, inX);
+        Input().Click(point.x, point.y, 1);
+        Input().Click(point.x, point.y, 2);
+        Draw();
+        // What the presses sent besides targeting the row.
+        std::vector<std::string> sent;
+        for (const std::string& line : Sent())
+            if (line.rfind("target ", 0) != 0)
+                sent.push_back(line);
+        return sent;
+    };
+    GUI_SnapshotTable* table = mPage->GetTable();
+    GUI_SnapshotTimeCodeEntry* timeCode = table->GetTimeCodeEntry();
+    GUI_SnapshotTempoEntry* tempo = table->GetTempoEntry();
+    ASSERT_NE(timeCode, nullptr);
+    ASSERT_NE(tempo, nullptr);
+
+    // The time column of markers and time code: x 209, 86 wide.
+    show("0110");
+    EXPECT_THAT(doubleClick(3, 250), IsEmpty());
+    EXPECT_TRUE(timeCode->IsVisible(false));
+    EXPECT_TRUE(timeCode->IsEditing());
+    EXPECT_EQ(timeCode->GetEdited(), DM_TimeCode::Make(1, 2, 3, 4, 1));
+    EXPECT_TRUE(Kt::MatchesGolden(PageImage(), "snapshots_page_time_code_entry"));
+    timeCode->SelectDefault();
+    Input().Type("12345612");
+    Input().Key(kVK_Return);
+    Draw();
+    EXPECT_THAT(Sent(),
+                ElementsAre("command 5 22 4 " +
+                            std::to_string(DM_TimeCode::Make(12, 34, 56, 12, 1).mValue) + " 0"));
+    EXPECT_FALSE(timeCode->IsVisible(false));
+    EXPECT_FALSE(timeCode->IsEditing());
+
+    // Escape drops the typing and puts back the time code the edit began with; a locked snapshot
+    // fires the locked notice instead of editing.
+    doubleClick(3, 250);
+    Input().Type("5");
+    Input().Key(kVK_Escape);
+    Draw();
+    EXPECT_THAT(Sent(),
+                ElementsAre("command 5 22 4 " +
+                            std::to_string(DM_TimeCode::Make(1, 2, 3, 4, 1).mValue) + " 0"));
+    EXPECT_FALSE(timeCode->IsVisible(false));
+    EXPECT_THAT(doubleClick(7, 250), ElementsAre("locked notice"));
+    EXPECT_FALSE(timeCode->IsVisible(false));
+
+    // The tempo column of tempo and markers: x 225, 70 wide; the tempo is typed in its format.
+    show("1010");
+    EXPECT_THAT(doubleClick(5, 260), IsEmpty());
+    EXPECT_TRUE(tempo->IsEditing());
+    EXPECT_FALSE(timeCode->IsVisible(false));
+    Input().Type("90");
+    Input().Key(kVK_Return);
+    Draw();
+    EXPECT_THAT(Sent(), ElementsAre("command 5 40 6 90000 0"));
+    EXPECT_FALSE(tempo->IsVisible(false));
+
+    // Without tap tempo the column shows nothing to edit.
+    DM_TapTempoEnabled(*mConsole).SetValue(false);
+    show("1010");
+    EXPECT_THAT(doubleClick(5, 260), IsEmpty());
+    EXPECT_FALSE(tempo->IsVisible(false));
+}
+
+TEST_F(GUIPage_SnapshotsTest, ARowsTempoStepsByItsFormat)
+{
+    MakeSnapshots(3);
+    GUI_SnapshotTempoNI tempo;
+    EXPECT_EQ(tempo.GetMinimum(), 20000);
+    EXPECT_EQ(tempo.GetMaximum(), 300000);
+    const struct
+    {
+        ETapTempoFormat format;
+        bool fine;
+        int32_t step;
+    } cases[] = {{ETapTempoFormat(0), true, 1000},
+                 {ETapTempoFormat(0), false, 10000},
+                 {ETapTempoFormat(1), true, 67},
+                 {ETapTempoFormat(1), false, 1000}};
+    for (const auto& c : cases)
+    {
+        mConsole->mTapTempoFormat.SetValue(c.format);
+        EXPECT_EQ(tempo.GetStepSize(c.fine), c.step) << c.format << " " << c.fine;
+    }
+    // A row beyond the list sends nothing.
+    tempo.SetRow(5);
+    tempo.SetValue(100000);
+    EXPECT_THAT(Sent(), IsEmpty());
 }
 
 TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTheChoice)
