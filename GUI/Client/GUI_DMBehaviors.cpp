@@ -275,10 +275,14 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     inConsole.mRecallSafe[0].AddValueChangedBehavior(new GUI_GlobalSnapshotSafeChanged);
     inConsole.mRecallSafe[1].AddValueChangedBehavior(new GUI_SafeStripMirror);
     inConsole.mMIDIControlSwitch.AddValueChangedBehavior(new GUI_SnapshotMIDIChanged);
-    inConsole.mSnapshotOptions[0].AddValueChangedBehavior(new GUI_SnapshotTableFlagAChanged);
-    inConsole.mSnapshotOptions[1].AddValueChangedBehavior(new GUI_SnapshotTableFlagBChanged);
-    inConsole.mSnapshotOptions[2].AddValueChangedBehavior(new GUI_SnapshotTableFlagCChanged);
-    inConsole.mSnapshotOptions[3].AddValueChangedBehavior(new GUI_SnapshotTableFlagDChanged);
+    DM_SnapshotListColumn(inConsole, eSnapshotListColumn_Tempo)
+        .AddValueChangedBehavior(new GUI_SnapshotTableFlagAChanged);
+    DM_SnapshotListColumn(inConsole, eSnapshotListColumn_TimeCode)
+        .AddValueChangedBehavior(new GUI_SnapshotTableFlagBChanged);
+    DM_SnapshotListColumn(inConsole, eSnapshotListColumn_Markers)
+        .AddValueChangedBehavior(new GUI_SnapshotTableFlagCChanged);
+    DM_SnapshotListColumn(inConsole, eSnapshotListColumn_MIDIStatus)
+        .AddValueChangedBehavior(new GUI_SnapshotTableFlagDChanged);
     new GUI_SnapshotListChanged(inConsole.mSnapshotListTrigger);
     inConsole.mSnapshotMoreOptions[2].AddValueChangedBehavior(new GUI_SnapshotPanelShownChanged);
     inConsole.mSnapshotMoreOptions[3].AddValueChangedBehavior(new GUI_SnapshotPanelFlagChanged);

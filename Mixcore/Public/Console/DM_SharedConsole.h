@@ -889,6 +889,8 @@ public:
     DM_Property<bool> mScriptOptions[3];
     // The script engine's messages and its errors, for the GUI in test mode.
     DM_Messenger mScriptReports[2];
+    // The snapshot list's optional columns, by ESnapshotListColumn (DM_ConsoleRoles.h).
+    DM_Property<bool> mSnapshotListColumns[4];
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

@@ -119,7 +119,11 @@ TEST_F(GUI_DMBehaviorsTest, ConsoleChangesCallTheirHookOnThePageAndSomeOnTheFoot
          {"OnSystemStatusChanged"}},
         {[&] { mConsole->mEventChangeTriggers[2].SetValue(true); }, {"OnOptionsNotice 4"}, {}},
         {[&] { Toggle(mConsole->mMIDIControlSwitch); }, {"OnSnapshotMIDIChanged"}, {}},
-        {[&] { Toggle(mConsole->mSnapshotOptions[3]); }, {"OnSnapshotTableFlagDChanged"}, {}},
+        {[&] { Toggle(DM_SnapshotListColumn(*mConsole, eSnapshotListColumn_MIDIStatus)); },
+         {"OnSnapshotMIDIStatusColumnChanged"},
+         {}},
+        // The show's recall-input options are no column options.
+        {[&] { Toggle(DM_SnapshotRecallsInput(*mConsole, 3)); }, {}, {}},
         {[&]
          {
              Toggle(mConsole->mMuteGroupSet, Cmn_SimpleBitMask<8, unsigned char>{1},
