@@ -135,6 +135,11 @@ void GUI_AppShell::SetFooterProgress(int32_t inPriority, float inFraction)
     mApp.FooterMessages().SetFooterProgress(inPriority, inFraction, true);
 }
 
+void GUI_AppShell::ClearFooterProgress()
+{
+    mApp.FooterMessages().ClearFooterProgress();
+}
+
 void GUI_AppShell::SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst,
                                int32_t inSecond, int32_t inThird)
 {

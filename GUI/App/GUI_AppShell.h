@@ -31,6 +31,7 @@ public:
     void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) override;
     void EnableFooterProgress(int32_t inPriority, bool inEnable) override;
     void SetFooterProgress(int32_t inPriority, float inFraction) override;
+    void ClearFooterProgress() override;
     void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst, int32_t inSecond,
                      int32_t inThird) override;
     void RequestActivePage(int32_t inPage) override;

@@ -54,6 +54,8 @@ public:
     // The footer's progress bar of a priority: shown or not, and its fraction (0 to 1).
     virtual void EnableFooterProgress(int32_t inPriority, bool inEnable) {}
     virtual void SetFooterProgress(int32_t inPriority, float inFraction) {}
+    // Ends the plug-in racks' progress messages and bars.
+    virtual void ClearFooterProgress() {}
     // The command record {domain, command, first, second, third} on the console's commander
     // property: every command request of the GUI leaves here.
     virtual void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst = 0,
