@@ -38,3 +38,21 @@ private:
     DM_Property<int32_t>& mProperty;
     bool mDisabled = false;
 };
+
+// A radio group on a bool property: a button carries 1 for true or 0 for false, and a press sends
+// the byte. Which of the two a button stands for is the owner's reading of the property.
+class GUI_BoolRadioPropertyValue : public GUI_RadioControlInterface
+{
+public:
+    explicit GUI_BoolRadioPropertyValue(DM_Property<bool>& inProperty) : mProperty(inProperty) {}
+
+    int32_t GetValue() override { return mProperty.GetValue() ? 1 : 0; }
+    void SetValue(int32_t inValue) override { mProperty.RequestValue(inValue != 0); }
+    void SetDisabled(bool inDisabled) override { mDisabled = inDisabled; }
+    bool IsDisabled() override { return mDisabled; }
+    DM_Property<bool>& GetProperty() const { return mProperty; }
+
+private:
+    DM_Property<bool>& mProperty;
+    bool mDisabled = false;
+};

@@ -773,6 +773,23 @@ DM_EffectPatch FedFrom(DM_StripType inInput, const DM_EffectPatch& inCurrent, bo
     return patch;
 }
 
+// A bus's name, then " - " and the first output its main (left) side drives, so that a bus is
+// told by where it goes; the name alone while it drives none.
+Cmn_String BusItemText(DM_SharedConsole& inConsole, const DM_OutputAssignments& inAssignments,
+                       DM_StripType inBus)
+{
+    Cmn_String text = inConsole.GetDisplayName(inBus);
+    DM_OutputUser user;
+    DM_PatchBayIO output;
+    if (user.InitAsStripOutput(inBus, eSide_Left, false) &&
+        inAssignments.FindFirstOutput(user, output))
+    {
+        text += " - ";
+        text += DM_PatchBayIO::FormatRangeLabel(output, output, false, false, false);
+    }
+    return text;
+}
+
 int32_t SlotOutputs(DM_SharedConsole& inConsole, int32_t inRackSlot)
 {
     DM_EffectTypesLock lock;
@@ -866,11 +883,13 @@ GUI_PopupMenu* GUI_PlugInInputPatchMenuAction::BuildMenu(uint32_t)
 
     // Bus outs: fed by the bus, to where the plug-in goes now.
     const GUI_PopupMenuHandle busses = menu->NewSubMenu();
+    const DM_OutputAssignments assignments = console->GetOutputAssignments();
     for (int32_t kind = eStripType_Output_Aux; kind <= eStripType_Output_LCR; ++kind)
     {
         std::vector<PatchItem> items;
         for (DM_StripType strip : StripsOf(*console, static_cast<EStripType>(kind)))
-            items.push_back({named(strip), FedFrom(strip, current, false, outputs)});
+            items.push_back({BusItemText(*console, assignments, strip),
+                             FedFrom(strip, current, false, outputs)});
         if (kind == eStripType_Output_LCR)
         {
             DM_EffectPatch monitor;

@@ -873,6 +873,26 @@ TEST_F(GUIPage_PlugInsTest, ThePatchMenusOfferInsertsBussesAndDirectsAndAFullStr
     EXPECT_THAT(paths, testing::Contains("Directs/Channel 1-24"));
     EXPECT_THAT(paths, testing::Contains("Bus Outs/Mains/Monitor - stereo"));
 
+    // A bus item names the first output the bus drives; a bus that drives none, only itself.
+    const DM_StripType aux1(eStripType_Output_Aux, 0);
+    const DM_StripType aux2(eStripType_Output_Aux, 1);
+    DM_PatchBayIO stage3;
+    stage3.SetFrom12Bits(static_cast<uint16_t>((ePatchBayType_Stage1 << 8) | 2), false);
+    DM_OutputUser aux1Main;
+    ASSERT_TRUE(aux1Main.InitAsStripOutput(aux1, eSide_Left, false));
+    DM_OutputAssignments assignments = mConsole->mOutputAssignments.GetValue();
+    assignments.SetAssignment(stage3, aux1Main);
+    mConsole->mOutputAssignments.SetValue(assignments);
+    menu.reset(input->BuildMenu(0));
+    const std::string auxes =
+        std::string("Bus Outs/") + DM_StripType::GetTypeName(eStripType_Output_Aux, false).c_str();
+    EXPECT_THAT(
+        Paths(*menu),
+        testing::IsSupersetOf(
+            {auxes + "/" + mConsole->GetDisplayName(aux1).c_str() + " - " +
+                 DM_PatchBayIO::FormatRangeLabel(stage3, stage3, false, false, false).c_str(),
+             auxes + "/" + mConsole->GetDisplayName(aux2).c_str()}));
+
     // An insert on channel 1: the first free insert slot, none when all four hold plug-ins.
     const DM_StripType channel1(eStripType_Input_MicLine, 0);
     DM_EffectPatch insert;
