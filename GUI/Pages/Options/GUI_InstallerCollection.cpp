@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string>
 
 namespace
@@ -63,6 +64,23 @@ bool CanWatchInstallers()
     return gIF_EventManager != nullptr;
 }
 
+// The alert that names the failed installers of a batch: one per title, kept for the run.
+void ShowFailedMembers(const Cmn_String& inTitle, const Cmn_String& inText)
+{
+    static std::map<std::string, GUI_KeptAlert<GUI_Alert>> sAlerts;
+    GUI_KeptAlert<GUI_Alert>& slot = sAlerts[inTitle.c_str()];
+    if (slot.Get() == nullptr)
+        slot.Reset(new GUI_Alert(1, inTitle, "", "", "OK"));
+    slot.Get()->SetText(inText);
+    slot.Get()->Open();
+}
+
+// An installer's program runs while the screen goes on being drawn.
+bool ServeScreenUntil(Plt_Waitable inWaitable)
+{
+    return GUI_Shell::Get().ServeMessagesUntil(inWaitable);
+}
+
 void RedrawPageOnScreen()
 {
     if (CGUIPage* page = GUI_Shell::Get().GetPageOnScreen(); page && page->Exists())
@@ -94,6 +112,8 @@ GUI_InstallerCollection::GUI_InstallerCollection(GUI_PlugInCollection* inPlugIns
     if (mPlugIns != nullptr)
         mPlugIns->SetInstallerModel(this);
     GetConfirmAlert();
+    LS_InstallerCollection::SetFailureAlert(&ShowFailedMembers);
+    LS_InstallerCollection::SetEventWait(&ServeScreenUntil);
 }
 
 GUI_InstallConfirmAlert& GUI_InstallerCollection::GetConfirmAlert() const
@@ -117,6 +137,8 @@ GUI_InstallerCollection::~GUI_InstallerCollection()
 {
     if (sInstallingModel == this)
         sInstallingModel = nullptr;
+    LS_InstallerCollection::SetFailureAlert(nullptr);
+    LS_InstallerCollection::SetEventWait(nullptr);
     if (mPlugIns != nullptr && mPlugIns->GetInstallerModel() == this)
         mPlugIns->SetInstallerModel(nullptr);
     ReleaseInstallers();

@@ -867,4 +867,34 @@ TEST_F(GUI_InstallerTest, TheTabShowsTheInstallerHalfAndAltWithTheWheelMovesTheF
     EXPECT_TRUE(install->IsDisabled()) << "while the question is open";
     TakeReports();
 }
+
+TEST_F(GUI_InstallerTest, TheFailedInstallersOfABatchAreNamedInOneAlert)
+{
+    Offer("Broken", "Broken.rvk", "0.1.0.0");
+    Offer("Other", "Other.rvk", "0.1.0.0");
+    Choose({"Broken", "Other", "Fresh"});
+    // Both lose their resource files after they were listed: refused before any copy.
+    fs::remove(mOffered + "Broken/RUX Plug-Ins/Broken.rvk.rsr");
+    fs::remove(mOffered + "Other/RUX Plug-Ins/Other.rvk.rsr");
+    mInstallerModel.Install();
+    EXPECT_TRUE(fs::exists(mPlugIns + "Fresh.rvk"));
+    EXPECT_FALSE(fs::exists(mPlugIns + "Broken.rvk"));
+    GUI_Alert* failed = nullptr;
+    for (GUI_Alert* alert : GUI_Alert::GetAllAlerts())
+        failed = alert->GetTitle() == "Plug-In Install Failed" ? alert : failed;
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->GetText(), "The install of the plug-ins Broken and Other failed.");
+    EXPECT_TRUE(failed->IsOpen());
+}
+
+TEST_F(GUI_InstallerTest, TheScreenIsServedWhileAnInstallersScriptRuns)
+{
+    Offer("Scripted", "Scripted.rvk", "0.1.0.0");
+    std::ofstream(mOffered + "Scripted/Install_before.bat") << "exit 0\n";
+    Choose({"Scripted"});
+    mShell.Take();
+    mInstallerModel.Install();
+    EXPECT_TRUE(fs::exists(mPlugIns + "Scripted.rvk"));
+    EXPECT_THAT(mShell.Take(), testing::Contains("serve messages"));
+}
 } // namespace
