@@ -17,6 +17,7 @@
 
 class CGUIPage;
 class Cmn_CopyHandler;
+class FL_ObservatoryInternals;
 class DM_ConsolePatchBayHardware;
 class DM_SharedConsole;
 class DM_TriggerProperty;
@@ -184,6 +185,8 @@ private:
     std::unique_ptr<GUI_DateTimeCheckUpdater> mDateCheckUpdater;
     // The program's one copy handler (gIF_CopyHandler), from the start-up on.
     std::unique_ptr<Cmn_CopyHandler> mCopyHandler;
+    // The watcher of the machine's drives (gFL_Observatory), for the lists of drives.
+    std::unique_ptr<FL_ObservatoryInternals> mObservatory;
     GUI_HeaderFooterProperties mFrameProperties;
     GUI_FooterMessages mFooterMessages;
     // The two monitoring levels' turns on the message line; its watchers belong to the console.

@@ -1,5 +1,6 @@
 #include "GUI/Pages/Options/GUI_InstallerCollection.h"
 
+#include "Filing/FL_Observatory.h"
 #include "Filing/FL_Partition.h"
 #include "GUI/Pages/Options/GUI_InstallConfirmAlert.h"
 #include "GUI/Pages/Options/GUI_PlugInCollection.h"
@@ -62,6 +63,12 @@ Cmn_String BaseNameOf(const Cmn_String& inPath)
 bool CanWatchInstallers()
 {
     return gIF_EventManager != nullptr;
+}
+
+// The drives are watched by the program's observatory, where it has one.
+bool CanWatchSources()
+{
+    return CanWatchInstallers() && gFL_Observatory != nullptr;
 }
 
 // The alert that names the failed installers of a batch: one per title, kept for the run.
@@ -205,7 +212,7 @@ void GUI_InstallerCollection::OpenSources(int32_t inKinds)
     ReleaseSources();
     mSources = new FL_PartitionCollection(inKinds);
     mSources->SetNewObjectCallback(&AdoptSource, reinterpret_cast<uintptr_t>(this));
-    if (mLiveMonitoring && CanWatchInstallers())
+    if (mLiveMonitoring && CanWatchSources())
         mSources->StartLiveUpdate();
     else
         mSources->Scan();
@@ -240,12 +247,10 @@ void GUI_InstallerCollection::SetLiveMonitoring(bool inOn)
     if (inOn == mLiveMonitoring)
         return;
     mLiveMonitoring = inOn;
-    if (!CanWatchInstallers())
-        return;
-    for (FL_Collection* collection :
-         {static_cast<FL_Collection*>(mSources), static_cast<FL_Collection*>(mInstallers)})
-        if (collection != nullptr)
-            inOn ? collection->StartLiveUpdate() : collection->StopLiveUpdate();
+    if (mSources != nullptr && CanWatchSources())
+        inOn ? mSources->StartLiveUpdate() : mSources->StopLiveUpdate();
+    if (mInstallers != nullptr && CanWatchInstallers())
+        inOn ? mInstallers->StartLiveUpdate() : mInstallers->StopLiveUpdate();
 }
 
 int32_t GUI_InstallerCollection::GetInstallerCount() const
