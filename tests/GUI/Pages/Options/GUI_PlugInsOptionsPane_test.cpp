@@ -897,4 +897,34 @@ TEST_F(GUI_InstallerTest, TheScreenIsServedWhileAnInstallersScriptRuns)
     EXPECT_TRUE(fs::exists(mPlugIns + "Scripted.rvk"));
     EXPECT_THAT(mShell.Take(), testing::Contains("serve messages"));
 }
+
+TEST_F(GUI_InstallerTest, AltWithInstallLeavesOutTheDowngradeQuestionsOfTheRest)
+{
+    VersionedModule(mPlugIns, "Reverb.rvk");
+    std::ofstream(mPlugIns + "Reverb.rvk.rsr") << "installed";
+    Offer("Reverb Update", "Reverb.rvk", "0.0.9.0");
+    mModel.Rescan();
+    Choose({"Delay Update", "Reverb Update"});
+    mInstallerModel.Install();
+    EXPECT_THAT(Question(), testing::StartsWith("Confirm Plug-In Downgrade|Delay Update"));
+    mDesk->Desk().KeyDown(kVK_LMenu);
+    mDesk->Pump();
+    Alert().OnRightButton();
+    mDesk->Desk().KeyUp(kVK_LMenu);
+    mDesk->Pump();
+    EXPECT_EQ(Question(), "closed") << "Reverb is not asked about";
+    EXPECT_EQ(InstalledVersion("Delay.rvk"), "0.0.9.0");
+    EXPECT_EQ(InstalledVersion("Reverb.rvk"), "0.0.9.0");
+}
+
+// The installed module is found under its path whether it is enabled or not.
+TEST_F(GUI_InstallerTest, ADisabledNewerPlugInAlsoAsksForTheDowngrade)
+{
+    fs::rename(mPlugIns + "Delay.rvk", mPlugIns + "Delay.rvq");
+    mModel.Rescan();
+    Choose({"Delay Update"});
+    mInstallerModel.Install();
+    EXPECT_THAT(Question(), testing::StartsWith("Confirm Plug-In Downgrade|Delay Update version "
+                                                "0.1.0.0 is already installed."));
+}
 } // namespace
