@@ -509,12 +509,16 @@ void GUI_InstallerCollection::UninstallSelectedPlugIns()
 
 void GUI_InstallerCollection::AbandonBatch()
 {
-    if (GetConfirmAlert().IsOpen())
+    // Without its alert (the program's end took it) there is no batch to end.
+    GUI_InstallConfirmAlert* alert = mConfirmAlert.Get();
+    if (alert == nullptr)
+        return;
+    if (alert->IsOpen())
     {
-        GetConfirmAlert().Close();
+        alert->Close();
         RedrawPageOnScreen();
     }
-    GetConfirmAlert().Forget();
+    alert->Forget();
 }
 
 void GUI_InstallerCollection::OnInstallerAdded(int32_t inIndex)
@@ -536,7 +540,7 @@ void GUI_InstallerCollection::OnInstallerSelected(int32_t inIndex, bool inSelect
     // The list counts its selection after it tells: 0 before a selection or 2 before a
     // deselection leaves exactly one selected.
     const int32_t before = GetSelectedInstallerCount();
-    if (!GetConfirmAlert().IsDeselecting())
+    if (mConfirmAlert.Get() == nullptr || !mConfirmAlert.Get()->IsDeselecting())
         AbandonBatch();
     Notify([&](GUI_InstallerCollectionObserver& inObserver)
            { inObserver.OnInstallerSelected(inIndex, inSelected); });
