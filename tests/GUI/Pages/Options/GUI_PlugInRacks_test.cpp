@@ -14,10 +14,22 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <signal.h>
+#include <fstream>
+#include <string>
 
 namespace
 {
+// Whether the process runs: it is there and not ended (a zombie waits to be reaped only).
+bool IsAlive(pid_t inPid)
+{
+    std::ifstream stat("/proc/" + std::to_string(inPid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const size_t name = line.rfind(')');
+    return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z';
+}
+
 // Takes the requests of the GUI as the data model would: switching the racks off ends the host
 // when the test says it should.
 class RacksDataModel : public DM_RequestWriter
@@ -84,8 +96,8 @@ TEST_F(GUI_PlugInRacksTest, TheFileWorkWaitsForTheHostToEndOnceTheRacksAreOff)
 {
     mDataModel.mHost = &mHost;
     bool hostRanDuringWork = true;
-    // The host is the test's child: the wait reaps it, so it is looked for by its number.
-    GUI_PlugInRacks::WithRacksOff([&] { hostRanDuringWork = ::kill(mHost.Pid(), 0) == 0; });
+    // The host is the test's child: the wait may reap it, so it is looked for by its number.
+    GUI_PlugInRacks::WithRacksOff([&] { hostRanDuringWork = IsAlive(mHost.Pid()); });
     EXPECT_FALSE(hostRanDuringWork);
     EXPECT_EQ(mDataModel.mSent, (std::vector<KtStrip::Bytes>{Requested(false), Requested(true)}));
     EXPECT_THAT(mShell.Take(),
