@@ -1,6 +1,7 @@
 #include "GUI/App/GUIApp.h"
 
 #include "Filing/Cmn_CopyHandler.h"
+#include "Filing/FL_Observatory.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_DateTimeCheckUpdater.h"
 #include "GUI/App/GUI_EventHandlers.h"
@@ -73,6 +74,8 @@ void CGUIApp::Teardown()
     mFilingWindow.reset();
     for (auto& page : mGUIPage)
         page.reset();
+    // The pages' lists of drives have left it.
+    mObservatory.reset();
     mFooter.reset();
     mHeader.reset();
     mHostWindow.reset();

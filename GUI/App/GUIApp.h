@@ -19,6 +19,7 @@ class CGUIPage;
 class Cmn_CopyHandler;
 class GUI_FilingWindow;
 class GUI_FilingWindowController;
+class FL_ObservatoryInternals;
 class DM_ConsolePatchBayHardware;
 class DM_SharedConsole;
 class DM_TriggerProperty;
@@ -194,6 +195,8 @@ private:
     std::unique_ptr<Cmn_CopyHandler> mCopyHandler;
     std::unique_ptr<GUI_FilingWindow> mFilingWindow;
     std::unique_ptr<GUI_FilingWindowController> mFilingWindowController;
+    // The watcher of the machine's drives (gFL_Observatory), for the lists of drives.
+    std::unique_ptr<FL_ObservatoryInternals> mObservatory;
     GUI_HeaderFooterProperties mFrameProperties;
     GUI_FooterMessages mFooterMessages;
     // The two monitoring levels' turns on the message line; its watchers belong to the console.

@@ -7,6 +7,7 @@
 #include "GUI/Pages/Options/GUI_DateTimeCheckAlert.h"
 
 #include "Filing/Cmn_CopyHandler.h"
+#include "Filing/FL_Observatory.h"
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_AttentionAlerts.h"
@@ -269,6 +270,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mInitialPage = GetActivePageNumber();
     if (!mCopyHandler)
         mCopyHandler = std::make_unique<Cmn_CopyHandler>();
+    if (!mObservatory)
+        mObservatory = std::make_unique<FL_ObservatoryInternals>();
     ImportPresetsOnce();
     if (LS_Startel::IsXPEmbedded())
         GUI_CheckBIOS(*mConsole);

@@ -166,6 +166,16 @@ void GUI_AppShell::ShowCopyCancelButton(int32_t, bool inShow)
         footer->ShowCancelButton(inShow);
 }
 
+void GUI_AppShell::ClearFooterProgress()
+{
+    mApp.FooterMessages().ClearFooterProgress();
+}
+
+bool GUI_AppShell::ServeMessagesUntil(Plt_Waitable inWaitable)
+{
+    return mApp.ProcessMessagesUntilEvent(inWaitable, true);
+}
+
 void GUI_AppShell::SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst,
                                int32_t inSecond, int32_t inThird)
 {

@@ -32,6 +32,8 @@ public:
     void EnableFooterProgress(int32_t inPriority, bool inEnable) override;
     void SetFooterProgress(int32_t inPriority, float inFraction) override;
     void ShowCopyCancelButton(int32_t inPriority, bool inShow) override;
+    void ClearFooterProgress() override;
+    bool ServeMessagesUntil(Plt_Waitable inWaitable) override;
     void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst, int32_t inSecond,
                      int32_t inThird) override;
     void RequestActivePage(int32_t inPage) override;

@@ -112,6 +112,10 @@ const std::vector<Need>& Needs()
         {-785, 6},
         {-789, 3},
         {-1164, 3},
+        // The plug-ins pane: its ground, the install button and the installer source chooser.
+        {-814, 1, 1024, 624},
+        {-815, 6, 118, 44},
+        {-817, 3},
         // Lists and scroll bars.
         {-813, 1, 0, 20},
         {391, 1, 0, 20},
