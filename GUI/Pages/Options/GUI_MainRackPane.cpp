@@ -1,6 +1,7 @@
 #include "GUI/Pages/Options/GUI_MainRackPane.h"
 
 #include "GUI/Client/GUI_ValueCallback.h"
+#include "GUI/Frame/GUIFooter.h"
 #include "GUI/Pages/Options/GUI_DSPCardList.h"
 #include "GUI/Pages/Options/GUI_DeviceModules.h"
 #include "GUI/Pages/Options/GUI_DevicesOptionsPane.h"
@@ -8,6 +9,7 @@
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Vocabulary/DM_StageHub.h"
@@ -226,12 +228,19 @@ GUI_WordClockLinkPane::GUI_WordClockLinkPane(CGUIPage* inOwner, GUI_Pane* inPare
 {
 }
 
+int32_t GUI_WordClockLinkPane::FooterIndicatorState(uint32_t inState)
+{
+    return inState == 1 || inState == 2 ? 3 : inState == 3 ? 2 : 1;
+}
+
 void GUI_WordClockLinkPane::SetState(uint32_t inState)
 {
     if (inState == mState)
         return;
     mState = inState;
     Invalidate(false, true);
+    if (auto* footer = dynamic_cast<GUIFooter*>(GUI_Shell::Get().GetFooterWindow()))
+        footer->SetIndicatorState(FooterIndicatorState(inState));
 }
 
 void GUI_WordClockLinkPane::OnDraw()
@@ -310,6 +319,13 @@ GUI_MainRackPane::GUI_MainRackPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Po
         }
     };
     GUI_OnValueChanged(console->mDaskelStatus, redraw);
+    // The studio-link option is there while the Yarrik card says it is present.
+    GUI_OnValueChanged(console->mDaskelStatus,
+                       [](const DM_DaskelStatus& inStatus)
+                       {
+                           if (gGUIMixcore != nullptr)
+                               gGUIMixcore->mDevicesFlag.Set((inStatus.mValue >> 16 & 0xFF) != 0);
+                       });
     GUI_OnValueChanged(console->mJessekStatus, redraw);
     GUI_OnValueChanged(console->mLurrenStatus, redraw);
     GUI_OnValueChanged(console->mFOHAEPresent, redraw);

@@ -412,6 +412,21 @@ TEST_F(GUI_DevicesOptionsPaneTest, LosingAStageRackAndTwoSidecarsLosesThreeUnits
     EXPECT_EQ(static_cast<int32_t>(mConsole->mBicolorLEDs[1].GetValue()), 3);
 }
 
+// The LEDs follow the map while another tab is on screen.
+TEST_F(GUI_DevicesOptionsPaneTest, TheLEDsCountTheMapsUnitsWhileAnotherTabShows)
+{
+    mSurface->MainUnit();
+    mSurface->Report(0, 3, 2, 0x3FFF, 1);
+    mSurface->Adopt();
+    Open(false);
+    gGUIMixcore->mOptionsTab.Set(GUI_PageOptions::GetTabOfPane(eOptionsPane_Misc));
+    Wait(6000);
+    mSurface->Report(0, 3, 1, 0x3FFF, 1);
+    Idle();
+    Deliver();
+    EXPECT_EQ(static_cast<int32_t>(mConsole->mBicolorLEDs[0].GetValue()), 2);
+}
+
 TEST_F(GUI_DevicesOptionsPaneTest, WithoutAStageRackExpectedTheStageLEDIsOff)
 {
     SetEnvironment(eFOHRackType_MixRack);
@@ -602,6 +617,17 @@ TEST(GUI_MainRackTest, AShrinkingConfigurationListsItsChanges)
               "\n - 48 input channels are currently used, only 40 will be used"
               "\n - 8 FX Returns are currently used, none will be used"
               "\n - Stage 2 will be enabled");
+}
+
+TEST(GUI_MainRackTest, TheWordClockStateSetsTheFooterIndicator)
+{
+    const struct
+    {
+        uint32_t state;
+        int32_t indicator;
+    } cases[] = {{0, 1}, {1, 3}, {2, 3}, {3, 2}, {4, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GUI_WordClockLinkPane::FooterIndicatorState(c.state), c.indicator) << c.state;
 }
 
 TEST_F(GUI_DevicesOptionsPaneTest, DSPsAreReservedAndReleasedByCommandRecords)
