@@ -520,7 +520,9 @@ void GUI_DevicesOptionsPane::RunControlSurfaceCheck()
             continue;
         const int32_t faders = slot == 0 ? 8 : 16;
         auto found = mFOHUnits.find(id);
-        if (found != mFOHUnits.end() && (slot != 0 || main == 2))
+        if (found == mFOHUnits.end())
+            Cmn_Assert::FailedVerify("mFOHUnits.find(id) != mFOHUnits.end()", __FILE__, __LINE__);
+        else if (slot != 0 || main == 2)
             mUnitSlots[found->second]->GetSectionPane()->SetFaderLabel(
                 std::to_string(first) + " - " + std::to_string(first + faders - 1));
         first += faders;

@@ -705,12 +705,18 @@ bool GUI_MainRackPane::OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY)
 
 void GUI_MainRackPane::ChangeHubCard(int32_t inSlot, int32_t inType)
 {
-    if (!Cmn_VERIFY(inSlot >= 0 && inSlot < cHubSlots && "slot >= 0 && slot < cBrel48SlotCount"))
+    if (inSlot < 0 || inSlot >= cHubSlots)
+    {
+        Cmn_Assert::FailedVerify("slot >= 0 && slot < cBrel48SlotCount", __FILE__, __LINE__);
         return;
-    if (!Cmn_VERIFY(inType >= 0 && inType <= 11 &&
-                    "cardType >= eStageIOCard_FirstChoice && cardType <= "
-                    "eStageIOCard_LastChoice"))
+    }
+    if (inType < 0 || inType > 11)
+    {
+        Cmn_Assert::FailedVerify(
+            "cardType >= eStageIOCard_FirstChoice && cardType <= eStageIOCard_LastChoice", __FILE__,
+            __LINE__);
         return;
+    }
     DM_SharedConsole* console = GUI_DeviceConsole();
     if (console == nullptr)
         return;

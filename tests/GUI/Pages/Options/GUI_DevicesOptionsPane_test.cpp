@@ -604,6 +604,31 @@ TEST_F(GUI_DevicesOptionsPaneTest, RemovingMADIOneOnAMixRackAsksOnlyWhenTheConfi
     }
 }
 
+// A hub card goes with its slot's connection; a tampered key is refused whole.
+TEST_F(GUI_DevicesOptionsPaneTest, HubCardsChangeWithTheirConnectionAndBadKeysAreRefused)
+{
+    SetEnvironment(eFOHRackType_MixRack);
+    Open(true);
+    GUI_MainRackPane* rack = mPane->GetMainRack();
+    const std::vector<KtStrip::MenuEntry> menu = KtStrip::AllMenuItems(*rack->BuildMenu(10, 10));
+    const auto item =
+        std::find_if(menu.begin(), menu.end(),
+                     [](const KtStrip::MenuEntry& inEntry)
+                     { return inEntry.path.find("/Add A-Net Output Card") != std::string::npos; });
+    ASSERT_NE(item, menu.end());
+    EXPECT_EQ(item->path.substr(0, 2), "D/");
+    rack->OnPopupText(item->answer.c_str(), 0, 0);
+    Apply(Take());
+    EXPECT_EQ(DM_HubCards(*mConsole).GetValue().mCards[3], 11);
+    EXPECT_EQ(mConsole->mBrel48SlotConnections.GetValue().mSlots[3], 0u);
+    Cmn_String tampered("ChangeStageCard");
+    tampered.Push(int32_t(7));
+    tampered.Push(int32_t(8));
+    rack->OnPopupText(tampered, 0, 0);
+    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_THAT(TakeReports(), HasSubstr("'slot >= 0 && slot < cBrel48SlotCount' failed"));
+}
+
 TEST(GUI_MainRackTest, AShrinkingConfigurationListsItsChanges)
 {
     CME_ConfigDescriptor current{};
