@@ -253,12 +253,15 @@ void GUI_WordClockLinkPane::OnDraw()
     dc->SetTextColor(Plt_RGB(0, 0, 0));
     dc->TextOut(0, 0, "Word Clock");
     gBitmapMap.GetBitmap(819)->Draw(dc, 0, 16, -1, -1, 0, 0);
-    const Plt_Colour colour = mState == 1   ? Plt_RGB(88, 49, 0)
-                              : mState == 2 ? Plt_RGB(64, 64, 224)
-                                            : Plt_RGB(0, 0, 0);
-    dc->SelectPen(Plt_Pen::Solid(colour));
-    dc->MoveTo(0, GetHeight() - 4);
-    dc->LineTo(GetWidth(), GetHeight() - 4);
+    if (mState == 1 || mState == 2)
+        GUI_DrawDashedLinkLine(dc, 0, GetWidth(), GetHeight() - 4,
+                               mState == 1 ? cDeviceLinkRed : cDeviceLinkBlue);
+    else
+    {
+        dc->SelectPen(Plt_Pen::Solid(Plt_RGB(0, 0, 0)));
+        dc->MoveTo(0, GetHeight() - 4);
+        dc->LineTo(GetWidth(), GetHeight() - 4);
+    }
 }
 
 GUI_StudioLinkPane::GUI_StudioLinkPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
@@ -301,8 +304,8 @@ GUI_MainRackPane::GUI_MainRackPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Po
     mCardList = new GUI_DSPCardList(inOwner, this, {15, 8}, {270, 321});
     mOptionLabel = new OptionCardLabel(inOwner, this);
     mVelmarLabel = new VelmarLabel(inOwner, this);
-    mWordClock = new GUI_WordClockLinkPane(inOwner, inParent, {inPosition.x + 310, 440});
-    mStudioLink = new GUI_StudioLinkPane(inOwner, inParent, {inPosition.x + 310, 300}, inDevices);
+    mWordClock = new GUI_WordClockLinkPane(inOwner, inParent, {0, 0});
+    mStudioLink = new GUI_StudioLinkPane(inOwner, inParent, {0, 0}, inDevices);
     DM_SharedConsole* console = GUI_DeviceConsole();
     if (console == nullptr)
         return;
@@ -361,6 +364,12 @@ void GUI_MainRackPane::UpdateForRackType(int32_t inRackType)
                                                               : Plt_Point{15, 8};
     mCardList->SetPosition(list, true);
     mCardList->ResizeHeight(inRackType == eFOHRackType_TN48 ? 401 : 321, false);
+    // The word clock under the first snake, or left of a rack with hubs; the studio link at the
+    // end of the unit row, in the room the row leaves it.
+    const GUI_Pane* devices = GetParent();
+    mWordClock->SetPosition(
+        inRackType == eFOHRackType_FOHRack ? Plt_Point{250, 170} : Plt_Point{0, 300}, true);
+    mStudioLink->SetPosition({devices->GetWidth() - 280, devices->GetHeight() - 205}, true);
     mOptionLabel->SetVisible(inRackType == eFOHRackType_FOHRack, false);
     mVelmarLabel->SetVisible(inRackType == eFOHRackType_FOHRack, false);
     const std::string name = CME_HWEnvironment::GetMainRackTypeName(inRackType);

@@ -789,6 +789,7 @@ TEST_F(GUI_DevicesOptionsPaneTest, ThePaneLooksAsItsGoldenPictures)
     snake.mWords[1] = 3;
     snake.mWords[2] = 1;
     snake.mWords[3] = 3;
+    snake.mWords[4] = 1;
     mConsole->mSnakes[0].SetValue(snake);
     DM_FXCards fx;
     fx.mCount = 2;
