@@ -712,10 +712,10 @@ void GUI_DevicesOptionsPane::DrawConnections()
     }
 }
 
+// The layout is detected at the idle pass, not here: a detection moves and shows units, which
+// must not happen while the page draws them.
 void GUI_DevicesOptionsPane::OnDraw()
 {
-    if (mLayoutDirty)
-        CheckControlSurface(true);
     Plt_DC* dc = GetDC();
     if (dc == nullptr)
         return;

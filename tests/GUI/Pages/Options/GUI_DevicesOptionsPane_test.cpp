@@ -751,6 +751,31 @@ TEST_F(GUI_DevicesOptionsPaneTest, TenNewCRCErrorsRaiseTheSnakeAlertAndNineDoNot
                           "out), 0 on the Stage side."));
 }
 
+TEST_F(GUI_DevicesOptionsPaneTest, TheSnakeMenuClearsTheWarningAndDrivesTheTestControl)
+{
+    mSurface->Report(1, 0, 2);
+    Open(false);
+    GUI_SnakeLinkPane* snake = mPane->GetSnakePane(1);
+    EXPECT_THAT(Answers(*snake->BuildMenu(true, true)),
+                ElementsAre("Clear Stage Link Warning (off)"));
+    mConsole->mSnakeSwitches[1].SetValue(true);
+    Cmn_TestSupport::SetTestModeLevel(1);
+    EXPECT_THAT(Answers(*snake->BuildMenu(true, false)),
+                ElementsAre("Clear Stage Link Warning", "Generate FOH CRC erorrs",
+                            "Generate Stage CRC errors", "Stop Generate CRC errors"));
+    EXPECT_THAT(Answers(*snake->BuildMenu(true, true)), testing::Contains("FOH PFGA rev 0 (off)"));
+    Take();
+    snake->OnPopupText("ClearWarning", 0, 0);
+    std::vector<KtStrip::Bytes> sent = Take();
+    std::vector<KtStrip::Bytes> expected = Requested(mConsole->mSnakeSwitches[0], false);
+    const std::vector<KtStrip::Bytes> second = Requested(mConsole->mSnakeSwitches[1], false);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(sent, expected);
+    snake->OnPopupText("GenerateStage", 0, 0);
+    sent = Take();
+    EXPECT_EQ(sent, Requested(mConsole->mSnakeControls[0], static_cast<ESnakeControl>(2)));
+}
+
 TEST_F(GUI_DevicesOptionsPaneTest, TheSecondSnakeAsksForTheClockCable)
 {
     Open(false);
