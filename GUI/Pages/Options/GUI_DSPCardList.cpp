@@ -66,8 +66,13 @@ void GUI_DSPCardList::Rebuild(bool inAlways)
 {
     const DM_FXCards cards = ReadFXCards();
     const int32_t count = CardCount(cards);
+    const int32_t visible = GetHeight() / cRowHeight;
     if (!inAlways && count == mCardCount)
+    {
+        mFirstRow = std::max(0, static_cast<int32_t>(mRows.size()) - visible);
+        Invalidate(false, true);
         return;
+    }
     mCardCount = count;
     mRows.clear();
     for (int32_t card = 0; card < count; ++card)
@@ -77,7 +82,6 @@ void GUI_DSPCardList::Rebuild(bool inAlways)
             for (int32_t dsp = 0; dsp < DSPCount(cards.mCards[card]); ++dsp)
                 mRows.push_back({card, dsp});
     }
-    const int32_t visible = GetHeight() / cRowHeight;
     mFirstRow = std::max(0, static_cast<int32_t>(mRows.size()) - visible);
     Invalidate(false, true);
 }

@@ -2,7 +2,9 @@
 
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_DC.h"
 
+#include <algorithm>
 #include <cstring>
 
 GUI_ModuleState GUI_ModuleState::From(const SModuleStateInformation& inValue)
@@ -117,6 +119,14 @@ char GUI_CardSlotLetter(int32_t inSlot)
 {
     const char letter = static_cast<char>('A' + inSlot);
     return letter >= 'I' ? static_cast<char>(letter + 1) : letter;
+}
+
+void GUI_DrawDashedLinkLine(Plt_DC* inDC, int32_t inLeft, int32_t inRight, int32_t inY,
+                            Plt_Colour inColour)
+{
+    for (int32_t x = inLeft; x < inRight; x += 4)
+        inDC->FillSolidRect({x, inY, std::min(x + 4, inRight), inY + 1},
+                            ((x - inLeft) / 4) % 2 == 0 ? Plt_RGB(208, 208, 208) : inColour);
 }
 
 DM_SharedConsole* GUI_DeviceConsole()

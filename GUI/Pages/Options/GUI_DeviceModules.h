@@ -6,12 +6,14 @@
 
 #include "LSCmn/Cmn_String.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
+#include "Platform/GUI/Plt_GfxTypes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 class DM_SharedConsole;
+class Plt_DC;
 
 inline constexpr int32_t cDeviceGroupCount = 4;
 inline constexpr int32_t cDeviceModulesPerGroup = 10;
@@ -111,6 +113,13 @@ std::string GUI_JoinItems(const std::vector<std::string>& inItems);
 
 // The letters of card slots from bit 0 ('A') on, skipping 'I'.
 char GUI_CardSlotLetter(int32_t inSlot);
+
+// A link line in a warning state: the 8-pixel pattern of light grey and the state's colour, from
+// inLeft to inRight at inY.
+inline constexpr Plt_Colour cDeviceLinkRed = Plt_RGB(88, 49, 0);
+inline constexpr Plt_Colour cDeviceLinkBlue = Plt_RGB(64, 64, 224);
+void GUI_DrawDashedLinkLine(Plt_DC* inDC, int32_t inLeft, int32_t inRight, int32_t inY,
+                            Plt_Colour inColour);
 
 // The console the device panes read; null outside a console.
 DM_SharedConsole* GUI_DeviceConsole();

@@ -205,8 +205,10 @@ bool GUI_DeviceUnitPane::SetVisible(bool inVisible, bool inInvalidate)
                 mPictureOffset = mModule == 8 ? 105 : 74;
         }
         mBitmap = gBitmapMap.GetBitmap(picture);
-        if (Cmn_VERIFY(mBitmap->Load() && "mBitmap"))
+        if (mBitmap->Load())
             SetSize(mBitmap->GetWidth(), mBitmap->GetHeight() + 28);
+        else
+            Cmn_Assert::FailedVerify("mBitmap", __FILE__, __LINE__);
     }
     return GUI_Pane::SetVisible(inVisible, inInvalidate);
 }
@@ -352,8 +354,11 @@ void GUI_DeviceUnitPane::SetHardwareMonitoringDevice()
     int32_t device = 0;
     if (IsStage())
     {
-        if (!Cmn_VERIFY(mModule == eStageModule_StageBox))
+        if (mModule != eStageModule_StageBox)
+        {
+            Cmn_Assert::FailedVerify("mModuleID == eStageModule_StageBox", __FILE__, __LINE__);
             return;
+        }
         device = mGroup == 1 ? 2 : 4;
     }
     else if (mModule >= 6 && mModule <= 9)

@@ -520,7 +520,9 @@ void GUI_DevicesOptionsPane::RunControlSurfaceCheck()
             continue;
         const int32_t faders = slot == 0 ? 8 : 16;
         auto found = mFOHUnits.find(id);
-        if (found != mFOHUnits.end() && (slot != 0 || main == 2))
+        if (found == mFOHUnits.end())
+            Cmn_Assert::FailedVerify("mFOHUnits.find(id) != mFOHUnits.end()", __FILE__, __LINE__);
+        else if (slot != 0 || main == 2)
             mUnitSlots[found->second]->GetSectionPane()->SetFaderLabel(
                 std::to_string(first) + " - " + std::to_string(first + faders - 1));
         first += faders;
@@ -591,6 +593,15 @@ int32_t GUI_DevicesOptionsPane::MissingValue(int32_t inIndex) const
     return mSeen[inIndex] != 0 && IsModuleLossReported(inIndex) ? 2 : 3;
 }
 
+// On the map whether or not the tab is on screen: the unit, and the group of sections it is in.
+bool GUI_DevicesOptionsPane::IsOnMap(const GUI_DeviceUnitPane* inPane) const
+{
+    if (inPane == nullptr || !inPane->IsVisible(false))
+        return false;
+    const GUI_Pane* parent = inPane->GetParent();
+    return parent == this || (parent != nullptr && parent->IsVisible(false));
+}
+
 int32_t GUI_DevicesOptionsPane::FOHLEDValue() const
 {
     DM_SharedConsole* console = GUI_DeviceConsole();
@@ -601,8 +612,7 @@ int32_t GUI_DevicesOptionsPane::FOHLEDValue() const
         for (int32_t module = 0; module < cDeviceModulesPerGroup; ++module)
         {
             const int32_t index = GUI_ModuleIndex(group, module);
-            const GUI_DeviceUnitPane* pane = mModules[index];
-            bool counts = pane != nullptr && pane->IsVisible(true);
+            bool counts = IsOnMap(mModules[index]);
             if (group == 0)
                 counts = counts || (kind == 1 && module <= 2) ||
                          (kind == 2 && (module == 6 || module == 7)) ||
@@ -702,10 +712,10 @@ void GUI_DevicesOptionsPane::DrawConnections()
     }
 }
 
+// The layout is detected at the idle pass, not here: a detection moves and shows units, which
+// must not happen while the page draws them.
 void GUI_DevicesOptionsPane::OnDraw()
 {
-    if (mLayoutDirty)
-        CheckControlSurface(true);
     Plt_DC* dc = GetDC();
     if (dc == nullptr)
         return;

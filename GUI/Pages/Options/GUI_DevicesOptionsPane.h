@@ -104,6 +104,7 @@ private:
     int32_t StageLEDValue() const;
     int32_t ControllerLEDValue() const;
     int32_t MissingValue(int32_t inIndex) const;
+    bool IsOnMap(const GUI_DeviceUnitPane* inPane) const;
     void DrawConnections();
     void RequestIdlePass();
 

@@ -1,6 +1,7 @@
 #include "GUI/Pages/Options/GUI_MainRackPane.h"
 
 #include "GUI/Client/GUI_ValueCallback.h"
+#include "GUI/Frame/GUIFooter.h"
 #include "GUI/Pages/Options/GUI_DSPCardList.h"
 #include "GUI/Pages/Options/GUI_DeviceModules.h"
 #include "GUI/Pages/Options/GUI_DevicesOptionsPane.h"
@@ -8,6 +9,7 @@
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Vocabulary/DM_StageHub.h"
@@ -226,12 +228,19 @@ GUI_WordClockLinkPane::GUI_WordClockLinkPane(CGUIPage* inOwner, GUI_Pane* inPare
 {
 }
 
+int32_t GUI_WordClockLinkPane::FooterIndicatorState(uint32_t inState)
+{
+    return inState == 1 || inState == 2 ? 3 : inState == 3 ? 2 : 1;
+}
+
 void GUI_WordClockLinkPane::SetState(uint32_t inState)
 {
     if (inState == mState)
         return;
     mState = inState;
     Invalidate(false, true);
+    if (auto* footer = dynamic_cast<GUIFooter*>(GUI_Shell::Get().GetFooterWindow()))
+        footer->SetIndicatorState(FooterIndicatorState(inState));
 }
 
 void GUI_WordClockLinkPane::OnDraw()
@@ -244,12 +253,15 @@ void GUI_WordClockLinkPane::OnDraw()
     dc->SetTextColor(Plt_RGB(0, 0, 0));
     dc->TextOut(0, 0, "Word Clock");
     gBitmapMap.GetBitmap(819)->Draw(dc, 0, 16, -1, -1, 0, 0);
-    const Plt_Colour colour = mState == 1   ? Plt_RGB(88, 49, 0)
-                              : mState == 2 ? Plt_RGB(64, 64, 224)
-                                            : Plt_RGB(0, 0, 0);
-    dc->SelectPen(Plt_Pen::Solid(colour));
-    dc->MoveTo(0, GetHeight() - 4);
-    dc->LineTo(GetWidth(), GetHeight() - 4);
+    if (mState == 1 || mState == 2)
+        GUI_DrawDashedLinkLine(dc, 0, GetWidth(), GetHeight() - 4,
+                               mState == 1 ? cDeviceLinkRed : cDeviceLinkBlue);
+    else
+    {
+        dc->SelectPen(Plt_Pen::Solid(Plt_RGB(0, 0, 0)));
+        dc->MoveTo(0, GetHeight() - 4);
+        dc->LineTo(GetWidth(), GetHeight() - 4);
+    }
 }
 
 GUI_StudioLinkPane::GUI_StudioLinkPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
@@ -292,8 +304,8 @@ GUI_MainRackPane::GUI_MainRackPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Po
     mCardList = new GUI_DSPCardList(inOwner, this, {15, 8}, {270, 321});
     mOptionLabel = new OptionCardLabel(inOwner, this);
     mVelmarLabel = new VelmarLabel(inOwner, this);
-    mWordClock = new GUI_WordClockLinkPane(inOwner, inParent, {inPosition.x + 310, 440});
-    mStudioLink = new GUI_StudioLinkPane(inOwner, inParent, {inPosition.x + 310, 300}, inDevices);
+    mWordClock = new GUI_WordClockLinkPane(inOwner, inParent, {0, 0});
+    mStudioLink = new GUI_StudioLinkPane(inOwner, inParent, {0, 0}, inDevices);
     DM_SharedConsole* console = GUI_DeviceConsole();
     if (console == nullptr)
         return;
@@ -310,6 +322,13 @@ GUI_MainRackPane::GUI_MainRackPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Po
         }
     };
     GUI_OnValueChanged(console->mDaskelStatus, redraw);
+    // The studio-link option is there while the Yarrik card says it is present.
+    GUI_OnValueChanged(console->mDaskelStatus,
+                       [](const DM_DaskelStatus& inStatus)
+                       {
+                           if (gGUIMixcore != nullptr)
+                               gGUIMixcore->mDevicesFlag.Set((inStatus.mValue >> 16 & 0xFF) != 0);
+                       });
     GUI_OnValueChanged(console->mJessekStatus, redraw);
     GUI_OnValueChanged(console->mLurrenStatus, redraw);
     GUI_OnValueChanged(console->mFOHAEPresent, redraw);
@@ -345,6 +364,12 @@ void GUI_MainRackPane::UpdateForRackType(int32_t inRackType)
                                                               : Plt_Point{15, 8};
     mCardList->SetPosition(list, true);
     mCardList->ResizeHeight(inRackType == eFOHRackType_TN48 ? 401 : 321, false);
+    // The word clock under the first snake, or left of a rack with hubs; the studio link at the
+    // end of the unit row, in the room the row leaves it.
+    const GUI_Pane* devices = GetParent();
+    mWordClock->SetPosition(
+        inRackType == eFOHRackType_FOHRack ? Plt_Point{250, 170} : Plt_Point{0, 300}, true);
+    mStudioLink->SetPosition({devices->GetWidth() - 280, devices->GetHeight() - 205}, true);
     mOptionLabel->SetVisible(inRackType == eFOHRackType_FOHRack, false);
     mVelmarLabel->SetVisible(inRackType == eFOHRackType_FOHRack, false);
     const std::string name = CME_HWEnvironment::GetMainRackTypeName(inRackType);
@@ -689,12 +714,18 @@ bool GUI_MainRackPane::OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY)
 
 void GUI_MainRackPane::ChangeHubCard(int32_t inSlot, int32_t inType)
 {
-    if (!Cmn_VERIFY(inSlot >= 0 && inSlot < cHubSlots && "slot >= 0 && slot < cBrel48SlotCount"))
+    if (inSlot < 0 || inSlot >= cHubSlots)
+    {
+        Cmn_Assert::FailedVerify("slot >= 0 && slot < cBrel48SlotCount", __FILE__, __LINE__);
         return;
-    if (!Cmn_VERIFY(inType >= 0 && inType <= 11 &&
-                    "cardType >= eStageIOCard_FirstChoice && cardType <= "
-                    "eStageIOCard_LastChoice"))
+    }
+    if (inType < 0 || inType > 11)
+    {
+        Cmn_Assert::FailedVerify(
+            "cardType >= eStageIOCard_FirstChoice && cardType <= eStageIOCard_LastChoice", __FILE__,
+            __LINE__);
         return;
+    }
     DM_SharedConsole* console = GUI_DeviceConsole();
     if (console == nullptr)
         return;

@@ -26,8 +26,12 @@ class GUI_WordClockLinkPane : public GUI_Pane
 public:
     GUI_WordClockLinkPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition);
     void OnDraw() override;
+    // A new state also sets the footer's link-status indicator.
     void SetState(uint32_t inState);
     uint32_t GetState() const { return mState; }
+    // The footer indicator's state for a link state: 3 for a lost or failing clock, 2 for a
+    // moment's loss, else 1.
+    static int32_t FooterIndicatorState(uint32_t inState);
 
 private:
     uint32_t mState = 0;

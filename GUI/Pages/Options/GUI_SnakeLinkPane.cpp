@@ -15,9 +15,6 @@
 
 namespace
 {
-constexpr Plt_Colour cPatternGrey = Plt_RGB(208, 208, 208);
-constexpr Plt_Colour cPatternRed = Plt_RGB(88, 49, 0);
-constexpr Plt_Colour cPatternBlue = Plt_RGB(64, 64, 224);
 constexpr Plt_Colour cTestRed = Plt_RGB(224, 64, 64);
 // The snake's value as the status polling lays it out: the link state in its type, the four link
 // lines, the clock state and the two CRC counts in its words, the counters' saturated flags and
@@ -165,12 +162,8 @@ void GUI_SnakeLinkPane::DrawLine(Plt_DC* inDC, int32_t inY, uint32_t inState, bo
         return;
     const int32_t width = GetWidth();
     if (inState == 1 || inState == 2)
-    {
-        const Plt_Colour colour = inState == 1 ? cPatternRed : cPatternBlue;
-        for (int32_t x = 0; x < width; x += 4)
-            inDC->FillSolidRect({x, inY, std::min(x + 4, width), inY + 1},
-                                (x / 4) % 2 == 0 ? cPatternGrey : colour);
-    }
+        GUI_DrawDashedLinkLine(inDC, 0, width, inY,
+                               inState == 1 ? cDeviceLinkRed : cDeviceLinkBlue);
     else
     {
         inDC->SelectPen(Plt_Pen::Solid(Plt_RGB(0, 0, 0)));

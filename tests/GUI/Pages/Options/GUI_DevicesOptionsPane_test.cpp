@@ -412,6 +412,21 @@ TEST_F(GUI_DevicesOptionsPaneTest, LosingAStageRackAndTwoSidecarsLosesThreeUnits
     EXPECT_EQ(static_cast<int32_t>(mConsole->mBicolorLEDs[1].GetValue()), 3);
 }
 
+// The LEDs follow the map while another tab is on screen.
+TEST_F(GUI_DevicesOptionsPaneTest, TheLEDsCountTheMapsUnitsWhileAnotherTabShows)
+{
+    mSurface->MainUnit();
+    mSurface->Report(0, 3, 2, 0x3FFF, 1);
+    mSurface->Adopt();
+    Open(false);
+    gGUIMixcore->mOptionsTab.Set(GUI_PageOptions::GetTabOfPane(eOptionsPane_Misc));
+    Wait(6000);
+    mSurface->Report(0, 3, 1, 0x3FFF, 1);
+    Idle();
+    Deliver();
+    EXPECT_EQ(static_cast<int32_t>(mConsole->mBicolorLEDs[0].GetValue()), 2);
+}
+
 TEST_F(GUI_DevicesOptionsPaneTest, WithoutAStageRackExpectedTheStageLEDIsOff)
 {
     SetEnvironment(eFOHRackType_MixRack);
@@ -589,6 +604,31 @@ TEST_F(GUI_DevicesOptionsPaneTest, RemovingMADIOneOnAMixRackAsksOnlyWhenTheConfi
     }
 }
 
+// A hub card goes with its slot's connection; a tampered key is refused whole.
+TEST_F(GUI_DevicesOptionsPaneTest, HubCardsChangeWithTheirConnectionAndBadKeysAreRefused)
+{
+    SetEnvironment(eFOHRackType_MixRack);
+    Open(true);
+    GUI_MainRackPane* rack = mPane->GetMainRack();
+    const std::vector<KtStrip::MenuEntry> menu = KtStrip::AllMenuItems(*rack->BuildMenu(10, 10));
+    const auto item =
+        std::find_if(menu.begin(), menu.end(),
+                     [](const KtStrip::MenuEntry& inEntry)
+                     { return inEntry.path.find("/Add A-Net Output Card") != std::string::npos; });
+    ASSERT_NE(item, menu.end());
+    EXPECT_EQ(item->path.substr(0, 2), "D/");
+    rack->OnPopupText(item->answer.c_str(), 0, 0);
+    Apply(Take());
+    EXPECT_EQ(DM_HubCards(*mConsole).GetValue().mCards[3], 11);
+    EXPECT_EQ(mConsole->mBrel48SlotConnections.GetValue().mSlots[3], 0u);
+    Cmn_String tampered("ChangeStageCard");
+    tampered.Push(int32_t(7));
+    tampered.Push(int32_t(8));
+    rack->OnPopupText(tampered, 0, 0);
+    EXPECT_THAT(Take(), IsEmpty());
+    EXPECT_THAT(TakeReports(), HasSubstr("'slot >= 0 && slot < cBrel48SlotCount' failed"));
+}
+
 TEST(GUI_MainRackTest, AShrinkingConfigurationListsItsChanges)
 {
     CME_ConfigDescriptor current{};
@@ -602,6 +642,17 @@ TEST(GUI_MainRackTest, AShrinkingConfigurationListsItsChanges)
               "\n - 48 input channels are currently used, only 40 will be used"
               "\n - 8 FX Returns are currently used, none will be used"
               "\n - Stage 2 will be enabled");
+}
+
+TEST(GUI_MainRackTest, TheWordClockStateSetsTheFooterIndicator)
+{
+    const struct
+    {
+        uint32_t state;
+        int32_t indicator;
+    } cases[] = {{0, 1}, {1, 3}, {2, 3}, {3, 2}, {4, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GUI_WordClockLinkPane::FooterIndicatorState(c.state), c.indicator) << c.state;
 }
 
 TEST_F(GUI_DevicesOptionsPaneTest, DSPsAreReservedAndReleasedByCommandRecords)
@@ -700,6 +751,31 @@ TEST_F(GUI_DevicesOptionsPaneTest, TenNewCRCErrorsRaiseTheSnakeAlertAndNineDoNot
                           "out), 0 on the Stage side."));
 }
 
+TEST_F(GUI_DevicesOptionsPaneTest, TheSnakeMenuClearsTheWarningAndDrivesTheTestControl)
+{
+    mSurface->Report(1, 0, 2);
+    Open(false);
+    GUI_SnakeLinkPane* snake = mPane->GetSnakePane(1);
+    EXPECT_THAT(Answers(*snake->BuildMenu(true, true)),
+                ElementsAre("Clear Stage Link Warning (off)"));
+    mConsole->mSnakeSwitches[1].SetValue(true);
+    Cmn_TestSupport::SetTestModeLevel(1);
+    EXPECT_THAT(Answers(*snake->BuildMenu(true, false)),
+                ElementsAre("Clear Stage Link Warning", "Generate FOH CRC erorrs",
+                            "Generate Stage CRC errors", "Stop Generate CRC errors"));
+    EXPECT_THAT(Answers(*snake->BuildMenu(true, true)), testing::Contains("FOH PFGA rev 0 (off)"));
+    Take();
+    snake->OnPopupText("ClearWarning", 0, 0);
+    std::vector<KtStrip::Bytes> sent = Take();
+    std::vector<KtStrip::Bytes> expected = Requested(mConsole->mSnakeSwitches[0], false);
+    const std::vector<KtStrip::Bytes> second = Requested(mConsole->mSnakeSwitches[1], false);
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(sent, expected);
+    snake->OnPopupText("GenerateStage", 0, 0);
+    sent = Take();
+    EXPECT_EQ(sent, Requested(mConsole->mSnakeControls[0], static_cast<ESnakeControl>(2)));
+}
+
 TEST_F(GUI_DevicesOptionsPaneTest, TheSecondSnakeAsksForTheClockCable)
 {
     Open(false);
@@ -738,6 +814,7 @@ TEST_F(GUI_DevicesOptionsPaneTest, ThePaneLooksAsItsGoldenPictures)
     snake.mWords[1] = 3;
     snake.mWords[2] = 1;
     snake.mWords[3] = 3;
+    snake.mWords[4] = 1;
     mConsole->mSnakes[0].SetValue(snake);
     DM_FXCards fx;
     fx.mCount = 2;
