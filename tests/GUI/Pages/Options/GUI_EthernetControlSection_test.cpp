@@ -14,6 +14,7 @@
 #include "GUI/Toolkit/Buttons/GUI_Button.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
+#include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
@@ -181,8 +182,12 @@ protected:
     // The section on the desk's page; inServer's port: the test's viewer.
     void Open(bool inStandAlone = false, uint16_t inPort = Plt_RemoteControlServer::cDefaultPort)
     {
+        // The Options page's background, which the section draws on.
+        if (mBackground == nullptr)
+            mBackground = new GUI_ImagePane(&Page(), Root(), {0, 0},
+                                            {cEthernetDesk.right, cEthernetDesk.bottom}, -765);
         mSection = new GUI_EthernetControlSection(
-            &Page(), Root(), cSectionAt, GUI_EthernetControlSection::cSize, inStandAlone,
+            &Page(), mBackground, cSectionAt, GUI_EthernetControlSection::cSize, inStandAlone,
             std::make_unique<Plt_RemoteControlServer>(PasswordFile(), inPort));
         mSection->GetNetworkPopup()->GetUpdater().SetToolWait(cShortToolWaitMs);
         mDesk->Pump();
@@ -257,6 +262,7 @@ protected:
     std::string mFolder;
     std::string mOldPath;
     std::vector<std::string> mFooter;
+    GUI_Pane* mBackground = nullptr;
     GUI_EthernetControlSection* mSection = nullptr;
 };
 } // namespace
@@ -514,4 +520,105 @@ TEST_F(GUI_EthernetControlSectionTest, WithoutTheServerOrStandAloneRemoteControl
     EXPECT_FALSE(gGUIMixcore->mRemoteControlEnabled.Get());
     EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(), "Not Supported");
     EXPECT_THAT(TakeReports(), HasSubstr("the VNC server x11vnc is not installed"));
+}
+
+// A short name is followed by the connection's address, a long one is cut; the first line says
+// when nothing connects, the second stays empty; a link switched off reads "Disabled".
+TEST_F(GUI_EthernetControlSectionTest, TheLinkLinesNameEachConnection)
+{
+    const struct
+    {
+        const char* mName;
+        int32_t mState;
+        const char* mLine;
+    } lines[] = {
+        {"Studio", 2, "Connected to Studio (10.0.0.5)"},
+        {"Studio", 1, "Connecting to Studio (10.0.0.5)"},
+        {"Mix Room A1", 2, "Connected to Mix Room A1"},
+        {"Studio Recording System 12", 2, "Connected to Studio Recording System 12"},
+        {"Studio Recording System 1234", 2, "Connected to Studio Recording System 12..."},
+        {"Studio", 0, ""},
+    };
+    for (const auto& c : lines)
+        EXPECT_STREQ(GUI_EthernetControlSection::LinkLine(c.mName, 0x0A000005, c.mState).c_str(),
+                     c.mLine);
+
+    DM_LinkProgramSettings& link = mConsole->mLinkProgram;
+    Open();
+    EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(), "Disabled");
+    link.mIsEnabled.SetValue(true);
+    link.mEntries[0].mName.SetValue(DM_Name<64>("Studio"));
+    link.mEntries[0].mValues[0].SetValue(0x0A000005);
+    link.mEntries[0].mValues[1].SetValue(2);
+    link.mEntries[1].mName.SetValue(DM_Name<64>("Edit Suite"));
+    mSection->UpdateLinkStatus();
+    EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(),
+                 "Connected to Studio (10.0.0.5)");
+    EXPECT_STREQ(mSection->GetLinkStatusText(1)->GetText().c_str(), "");
+    link.mEntries[0].mValues[1].SetValue(0);
+    mSection->UpdateLinkStatus();
+    EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(), "Not Connected");
+
+    // The check box asks the data model to switch the link.
+    Take();
+    Click(mSection->GetLinkBox(), 8);
+    KtStrip::Bytes off = KtStrip::Header(link.mIsEnabled);
+    off.push_back(0);
+    EXPECT_THAT(Take(), ElementsAre(off));
+}
+
+// OK sends the system name in its 64-byte field and the port, held to the link's range, to the
+// data model.
+TEST_F(GUI_EthernetControlSectionTest, TheLinksNameAndPortGoToTheDataModel)
+{
+    DM_LinkProgramSettings& link = mConsole->mLinkProgram;
+    link.mSystemName.SetValue(DM_Name<64>("FOH"));
+    Open();
+    GUI_RemoteControlSettingsPopup& popup = *mSection->GetRemotePopup();
+    popup.Show();
+    EXPECT_STREQ(popup.GetNameEntry()->GetText().c_str(), "FOH");
+    EXPECT_EQ(popup.GetPort(), DM_LinkProgramSettings::cDefaultTCPPort);
+    popup.GetNameEntry()->SetTextFromEdit("Main Hall");
+    Click(popup.GetPortEntry(), 40);
+    mDesk->Desk().Type("80");
+    mDesk->Desk().Key(kVK_Return);
+    mDesk->Pump();
+    EXPECT_EQ(popup.GetPort(), DM_LinkProgramSettings::cMinimumTCPPort);
+    Take();
+    Click(popup.GetOKButton(), 10);
+
+    KtStrip::Bytes name = KtStrip::Header(link.mSystemName);
+    const std::string text = "Main Hall";
+    name.insert(name.end(), text.begin(), text.end());
+    name.resize(4 + 64, 0);
+    KtStrip::Bytes port = KtStrip::Header(link.mTCPPort);
+    port.insert(port.end(), {0x00, 0x04});
+    EXPECT_THAT(Take(), ElementsAre(name, port));
+    EXPECT_FALSE(popup.IsVisible(false));
+}
+
+// The section and its two popups as the console shows them, no text of the section cut.
+TEST_F(GUI_EthernetControlSectionTest, TheSectionAndItsPopupsLookAsTheirGoldenPictures)
+{
+    DM_LinkProgramSettings& link = mConsole->mLinkProgram;
+    link.mIsEnabled.SetValue(true);
+    link.mEntries[0].mName.SetValue(DM_Name<64>("Studio"));
+    link.mEntries[0].mValues[0].SetValue(0x0A000005);
+    link.mEntries[0].mValues[1].SetValue(2);
+    Open();
+    // The adapter's address is the machine's: the picture shows a fixed one.
+    mSection->GetAddressText()->SetText("192.168.1.20 (Manually Configured)");
+    {
+        GUI_DrawLedger ledger;
+        EXPECT_TRUE(Kt::MatchesGolden(Draw(), "options_ethernet"));
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger), IsEmpty());
+    }
+    GUI_NetworkSettingsPopup& network = *mSection->GetNetworkPopup();
+    network.Show();
+    network.SetDHCP(false);
+    // A popup covers the section's content.
+    EXPECT_TRUE(Kt::MatchesGolden(Draw(), "options_ethernet_network"));
+    network.Hide();
+    mSection->GetRemotePopup()->Show();
+    EXPECT_TRUE(Kt::MatchesGolden(Draw(), "options_ethernet_remote"));
 }
