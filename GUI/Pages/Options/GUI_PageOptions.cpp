@@ -119,7 +119,7 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
     if (inPane == eOptionsPane_Snapshots)
         return new GUI_SnapshotsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_Interaction)
-        return new GUI_InteractionOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+        return new GUI_InteractionOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
     return new OptionsPlaceholderPane(this, inRoot, inPane);
 }
 

@@ -190,6 +190,8 @@ protected:
             &Page(), mBackground, cSectionAt, GUI_EthernetControlSection::cSize, inStandAlone,
             std::make_unique<Plt_RemoteControlServer>(PasswordFile(), inPort));
         mSection->GetNetworkPopup()->GetUpdater().SetToolWait(cShortToolWaitMs);
+        // As the interaction pane does when it is first shown.
+        mSection->ReportMachine();
         mDesk->Pump();
     }
     std::string PasswordFile() const { return mFolder + "/password"; }
@@ -519,7 +521,12 @@ TEST_F(GUI_EthernetControlSectionTest, WithoutTheServerOrStandAloneRemoteControl
     EXPECT_TRUE(mSection->GetLinkBox()->IsDisabled());
     EXPECT_FALSE(gGUIMixcore->mRemoteControlEnabled.Get());
     EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(), "Not Supported");
-    EXPECT_THAT(TakeReports(), HasSubstr("the VNC server x11vnc is not installed"));
+    // Remote control is not the stand-alone software's to offer, installed or not.
+    StandIn("x11vnc", "exec sleep 60");
+    delete mSection;
+    Open(true);
+    EXPECT_EQ(RemoteStatus(), "Not Supported");
+    EXPECT_EQ(TakeReports(), "");
 }
 
 // A short name is followed by the connection's address, a long one is cut; the first line says
