@@ -425,7 +425,7 @@ TEST_F(GUI_EthernetControlSectionTest, TheServersStatusMessageSetsTheRemoteContr
 
 // The server starts once it has a password, which only its file holds (mode 0600): not its
 // arguments, not the run log. A viewer's connection shows "Connected"; switching remote control
-// off ends the server.
+// off ends the server, and on starts it again.
 TEST_F(GUI_EthernetControlSectionTest, ThePasswordStartsTheServerAndAViewerShowsConnected)
 {
     const std::string password = "s3cr1t!z";
@@ -469,6 +469,11 @@ TEST_F(GUI_EthernetControlSectionTest, ThePasswordStartsTheServerAndAViewerShows
     Tick();
     Tick();
     EXPECT_EQ(RemoteStatus(), "Disabled");
+    // Switched on again, the server starts with the stored password.
+    Click(mSection->GetRemoteBox(), 8);
+    ASSERT_TRUE(WaitForStandIn("x11vnc", 2));
+    Tick();
+    EXPECT_EQ(RemoteStatus(), "Connected");
     EXPECT_THAT(mark.Since(), Not(HasSubstr(password)));
     EXPECT_THAT(TakeReports(), Not(HasSubstr(password)));
 }
