@@ -497,8 +497,54 @@ TEST_F(GUI_EthernetControlSectionTest, ABlankOrUntouchedPasswordIsNotWritten)
     EXPECT_FALSE(popup.GetPasswordEntry()->IsChanged());
     popup.Apply();
     EXPECT_FALSE(std::filesystem::exists(PasswordFile()));
-    EXPECT_EQ(popup.GetPasswordEntry()->GetTextLimit(), 8);
-    EXPECT_EQ(popup.GetNameEntry()->GetTextLimit(), 32);
+}
+
+// The password is typed into the page's masked edit control, which takes eight characters; the
+// entry shows the mask before, during nothing of the old, and after; Escape keeps what it held.
+// One press edits the system name, which takes 32.
+TEST_F(GUI_EthernetControlSectionTest, TypedPasswordsAndNamesKeepTheirLimits)
+{
+    Open();
+    // The server answers that it waits for a password: the entry takes one.
+    if (mSection->GetTimerID() == 0)
+        mSection->OnPageShown();
+    Tick();
+    ASSERT_EQ(RemoteStatus(), "Waiting for Password...");
+    GUI_RemoteControlSettingsPopup& popup = *mSection->GetRemotePopup();
+    popup.Show();
+    mDesk->Pump();
+    GUI_PasswordEntry& password = *popup.GetPasswordEntry();
+    const Plt_Rect at = password.GetWindowRect();
+    auto edit = [&]
+    {
+        mDesk->Desk().Click(at.left + 5, at.top + 5);
+        mDesk->Desk().Click(at.left + 5, at.top + 5, 2);
+        mDesk->Pump();
+    };
+    edit();
+    ASSERT_TRUE(password.IsEditing());
+    EXPECT_STREQ(password.GetText().c_str(), "");
+    mDesk->Desk().Type("abcdefghij");
+    mDesk->Desk().Key(kVK_Return);
+    mDesk->Pump();
+    EXPECT_STREQ(password.GetPassword().c_str(), "abcdefgh");
+    EXPECT_TRUE(password.IsChanged());
+    EXPECT_STREQ(password.GetText().c_str(), GUI_PasswordEntry::cMask);
+    edit();
+    mDesk->Desk().Type("xyz");
+    mDesk->Desk().Key(kVK_Escape);
+    mDesk->Pump();
+    EXPECT_STREQ(password.GetPassword().c_str(), "abcdefgh");
+    EXPECT_STREQ(password.GetText().c_str(), GUI_PasswordEntry::cMask);
+
+    const Plt_Rect name = popup.GetNameEntry()->GetWindowRect();
+    mDesk->Desk().Click(name.left + 5, name.top + 5);
+    mDesk->Pump();
+    ASSERT_TRUE(popup.GetNameEntry()->IsEditing());
+    mDesk->Desk().Type(std::string(40, 'N'));
+    mDesk->Desk().Key(kVK_Return);
+    mDesk->Pump();
+    EXPECT_EQ(std::string(popup.GetNameEntry()->GetText().c_str()), std::string(32, 'N'));
 }
 
 // Without the server the section says it is not installed and keeps remote control off; the
