@@ -2,8 +2,8 @@
 // network see and work the console's screen. It is started from an argument list (never through a
 // shell) on the GUI's display, and takes its password from a file of its own that only this user
 // can read (mode 0600): the password never appears in an argument list, an environment or a log.
-// The server is never started without a password, and re-reads the file for each viewer that
-// connects, so a new password holds from the next connection.
+// The server is never started without a password (it waits for one), and re-reads the file for
+// each viewer that connects, so a new password holds from the next connection.
 //
 // Its state is read from the system: whether the server process runs, whether the password file
 // exists, and whether a viewer holds a connection on the server's port.
@@ -44,7 +44,8 @@ public:
     static bool IsInstalled();
 
     // Starts the server unless it runs; false (errno) when it is not installed (ENOENT) or could
-    // not be started. Without a password (EACCES) it waits for one: SetPassword then starts it.
+    // not be started. Without a password (EACCES) it waits for one: it is then answering, and the
+    // next Start after SetPassword starts it.
     bool Start();
     // Asks the server to end and waits up to inMilliseconds for it, then ends it; true when it is
     // gone. It no longer waits for a password either.
@@ -52,11 +53,11 @@ public:
     bool IsRunning() const;
     // Running, or waiting for a password to start.
     bool IsAnswering() const { return IsRunning() || mAwaitingPassword; }
+    bool IsAwaitingPassword() const { return mAwaitingPassword; }
     bool HasPassword() const;
     EPlt_RemoteControlStatus GetStatus() const;
     // Keeps the first cPasswordLength characters of the password in the file (replaced whole, mode
-    // 0600), and starts a server that waited for it; false (errno) for an empty password (EINVAL)
-    // or when the file could not be written.
+    // 0600); false (errno) for an empty password (EINVAL) or when the file could not be written.
     bool SetPassword(const std::string& inPassword);
 
     const std::string& GetPasswordFile() const { return mPasswordFile; }

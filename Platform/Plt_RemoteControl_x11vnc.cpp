@@ -166,7 +166,5 @@ bool Plt_RemoteControlServer::SetPassword(const std::string& inPassword)
         errno = failure;
         return false;
     }
-    if (mAwaitingPassword)
-        Start();
     return true;
 }

@@ -139,13 +139,22 @@ GUI_EthernetControlSection::GUI_EthernetControlSection(
     }
     else
         mLinkBox->SetHelpTextObject(new GUI_StaticHelpText(cLinkHelp));
-    if (!mAppliance && !inStandAlone)
+    UpdateStatus(0);
+}
+
+void GUI_EthernetControlSection::ReportMachine()
+{
+    if (mReported || mStandAlone)
+        return;
+    mReported = true;
+    if (!mController->IsInstalled())
+        Cmn_Trace("Remote control is not available: the VNC server x11vnc is not installed.\n");
+    if (!mAppliance)
         Cmn_Trace("The network settings are the desktop's: the Ethernet control section does not "
                   "change them.\n");
-    else if (!mNetworkTool && !inStandAlone)
+    else if (!mNetworkTool)
         Cmn_Trace("The network settings cannot be changed: NetworkManager's nmcli is not "
                   "installed.\n");
-    UpdateStatus(0);
 }
 
 GUI_EthernetControlSection::~GUI_EthernetControlSection()
@@ -189,8 +198,10 @@ Cmn_String GUI_EthernetControlSection::NetworkText(int32_t inStatus)
 
 Cmn_String GUI_EthernetControlSection::RemoteStatusText() const
 {
+    if (mStandAlone)
+        return "Not Supported";
     if (!mController->IsInstalled())
-        return mStandAlone ? "Not Supported" : "Not Installed";
+        return "Not Installed";
     switch (mController->GetState())
     {
     case GUI_VNCServerController::eState_Checking:

@@ -13,6 +13,7 @@
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
 #include "GUI/Settings/GUI_SettingValue.h"
 #include "LSCmn/Cmn_String.h"
+#include "Platform/Plt_RemoteControl.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,6 @@ class GUI_NetworkSettingsPopup;
 class GUI_RemoteControlSettingsPopup;
 class GUI_TextPane;
 class GUI_VNCServerController;
-class Plt_RemoteControlServer;
 
 class GUI_EthernetControlSection : public GUI_OptionsSection
 {
@@ -66,6 +66,9 @@ public:
     // The server's status message (status 1-4, checked by the caller); nothing without a section.
     static void OnRemoteControlStatus(uint32_t inStatus, int32_t inParameter);
 
+    // Tells the run log, the first time only, what this machine lacks for Ethernet control (the
+    // pane calls it when it is first shown).
+    void ReportMachine();
     // The timer step (inTimerID not 0), or a refresh at once (0).
     void UpdateStatus(uint32_t inTimerID);
     void UpdateLinkStatus();
@@ -104,6 +107,7 @@ private:
     bool mStandAlone;
     bool mAppliance;
     bool mNetworkTool;
+    bool mReported = false;
     std::unique_ptr<GUI_SettingCallback> mRemoteObserver;
     std::unique_ptr<GUI_SettingCallback> mNetworkObserver;
     std::unique_ptr<GUI_VNCServerController> mController;

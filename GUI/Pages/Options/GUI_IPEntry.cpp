@@ -1,6 +1,7 @@
 #include "GUI/Pages/Options/GUI_IPEntry.h"
 
 #include "Platform/GUI/Plt_Font.h"
+#include "Shared/LS_NetworkConfig.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,10 +48,7 @@ GUI_IPEntry::GUI_IPEntry(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosi
 
 Cmn_String GUI_IPEntry::Format(uint32_t inAddress)
 {
-    Cmn_String text;
-    text.Printf("%u.%u.%u.%u", inAddress >> 24, (inAddress >> 16) & 0xFF, (inAddress >> 8) & 0xFF,
-                inAddress & 0xFF);
-    return text;
+    return LS_NetworkConfig::FormatIPAddress(inAddress);
 }
 
 int32_t GUI_IPEntry::FieldOf(uint32_t inAddress, int32_t inField)

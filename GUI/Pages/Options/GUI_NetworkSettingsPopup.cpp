@@ -15,6 +15,7 @@ constexpr Plt_Size cRowSize = {125, 24};
 constexpr int32_t cRowFontHeight = 14;
 constexpr int32_t cRowLeft = 125;
 constexpr int32_t cRowPitch = 40;
+constexpr int32_t cRadioFlags = GUI_Button::cFlag_DisabledRow | GUI_Button::cFlag_HoverRow;
 constexpr const char* cStaticPreferences[GUI_NetworkSettingsPopup::eRow_Count] = {
     "Static IP Address Entered", "Static Subnet Mask Entered", "Static Gateway Entered"};
 } // namespace
@@ -83,9 +84,10 @@ GUI_NetworkSettingsPopup::GUI_NetworkSettingsPopup(CGUIPage* inOwner, GUI_Pane* 
       mDHCPChoice(std::make_unique<DHCPChoice>(*this))
 {
     new GUI_RadioButton(inOwner, this, {24, 25}, {230, 32}, 1, mDHCPChoice.get(),
-                        "Obtain Address Automatically", GUI_RadioButton::cLabelledBitmap, 0);
+                        "Obtain Address Automatically", GUI_RadioButton::cLabelledBitmap,
+                        cRadioFlags);
     new GUI_RadioButton(inOwner, this, {24, 65}, {220, 32}, 0, mDHCPChoice.get(),
-                        "Use the Following Address", GUI_RadioButton::cLabelledBitmap, 0);
+                        "Use the Following Address", GUI_RadioButton::cLabelledBitmap, cRadioFlags);
     mAddressBox = new GUI_ImagePane(inOwner, this, {313, 29}, {250, 104}, cAddressBoxBitmap);
     for (int32_t row = 0; row < eRow_Count; ++row)
     {

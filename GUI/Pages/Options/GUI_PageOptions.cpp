@@ -84,7 +84,7 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
     case eOptionsPane_Misc:
         return new GUI_MiscOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     case eOptionsPane_Interaction:
-        return new GUI_InteractionOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+        return new GUI_InteractionOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
     case eOptionsPane_Devices:
         return new GUI_DevicesOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
     case eOptionsPane_Events:

@@ -125,9 +125,11 @@ GUI_RemoteControlSettingsPopup::GUI_RemoteControlSettingsPopup(
     new GUI_ImagePane(inOwner, this, {443, 25}, {160, 24}, cNameFrameBitmap);
     mName = new RemoteNameEntry(inOwner, this, {450, 25}, {153, 24});
     label("Tolva Link TCP/UDP Port:", {330, 70}, {185, 24});
+    // The port stands in a well of its own beneath the entry.
+    new GUI_ImagePane(inOwner, this, {520, 68}, {83, 24}, cSmallFrameBitmap);
     mPortEntry = new GUI_NumericTextEntry(inOwner, this, {520, 68}, {83, 24}, 14, mPortValue.get(),
-                                          cRemoteEntryColour, cSmallFrameBitmap,
-                                          GUI_TextMargins{6, 0, 6, 0}, 1, cRemoteHighlight);
+                                          cRemoteEntryColour, 0, GUI_TextMargins{6, 0, 6, 0}, 1,
+                                          cRemoteHighlight);
     mPortEntry->SetHelpTextObject(new GUI_StaticHelpText(cPortHelp));
     mOK = new GUI_TwoStateActionButton(inOwner, this, {163, 126}, cOKBitmap,
                                        new GUI_OptionsButtonAction(

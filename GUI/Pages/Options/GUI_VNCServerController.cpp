@@ -14,15 +14,25 @@ GUI_VNCServerController::GUI_VNCServerController(std::unique_ptr<Plt_RemoteContr
                                                  bool inStandAlone)
     : mServer(std::move(inServer)), mInstalled(Plt_RemoteControlServer::IsInstalled())
 {
-    if (mInstalled)
-        LS_NetworkConfig::OpenFirewallPort(LS_NetworkConfig::eLS_FirewallProtocol_TCP,
-                                           cFirewallPort, "VNC Server");
-    else
-        Cmn_Trace("Remote control is not available: the VNC server x11vnc is not installed.\n");
     mEnabled = gGUIMixcore != nullptr && gGUIMixcore->mRemoteControlEnabled.Get() && !inStandAlone;
     mState = PostToServer(eGUI_VNCMessage_GetStatus) ? eState_Checking : eState_Stopped;
-    if (mInstalled && mEnabled && mState == eState_Stopped && !mServer->Start() && errno != EACCES)
-        Cmn_Trace("The VNC server could not be started: %s.\n", std::strerror(errno));
+    if (mInstalled && mEnabled && mState == eState_Stopped)
+        StartServer();
+}
+
+bool GUI_VNCServerController::StartServer()
+{
+    // The port is opened only for a server that will run: one with a password.
+    if (!mFirewallOpened && mServer->HasPassword())
+    {
+        mFirewallOpened = true;
+        LS_NetworkConfig::OpenFirewallPort(LS_NetworkConfig::eLS_FirewallProtocol_TCP,
+                                           cFirewallPort, "VNC Server");
+    }
+    if (mServer->Start() || errno == EACCES)
+        return true;
+    Cmn_Trace("The VNC server could not be started: %s.\n", std::strerror(errno));
+    return false;
 }
 
 GUI_VNCServerController::~GUI_VNCServerController()
@@ -55,8 +65,7 @@ bool GUI_VNCServerController::PostToServer(EGUI_VNCMessage inMessage)
         mServer->Stop(cStopWaitMs);
         break;
     case eGUI_VNCMessage_SetPassword:
-        // The server reads the password file for each viewer; one that waited for a password has
-        // been started by storing it.
+        // The server reads the password file for each viewer that connects.
         break;
     }
     if (mState == eState_Stopped)
@@ -71,8 +80,8 @@ void GUI_VNCServerController::ApplyEnabled()
         // Switching on restarts the server.
         if (FindServerWindow())
             PostToServer(eGUI_VNCMessage_Disable);
-        if (!mServer->IsRunning() && !mServer->Start() && errno != EACCES)
-            Cmn_Trace("The VNC server could not be started: %s.\n", std::strerror(errno));
+        if (!mServer->IsRunning())
+            StartServer();
         return;
     }
     PostToServer(eGUI_VNCMessage_Disable);
@@ -102,12 +111,15 @@ void GUI_VNCServerController::SetStateFromServer(int32_t inStatus)
 
 bool GUI_VNCServerController::SetPassword(const Cmn_String& inPassword)
 {
+    const bool awaiting = mServer->IsAwaitingPassword();
     if (!mServer->SetPassword(inPassword.c_str()))
     {
         Cmn_Trace("The remote-control password could not be stored in '%s': %s.\n",
                   mServer->GetPasswordFile().c_str(), std::strerror(errno));
         return false;
     }
+    if (awaiting)
+        StartServer();
     PostToServer(eGUI_VNCMessage_SetPassword);
     return true;
 }

@@ -54,6 +54,10 @@ public:
     // it could not be stored.
     bool SetPassword(const Cmn_String& inPassword);
 
+    // Starts the server (opening its port in the firewall before its first start); false
+    // (traced) when it could not be started, but not while it waits for a password.
+    bool StartServer();
+
     bool IsInstalled() const { return mInstalled; }
     bool IsEnabled() const { return mEnabled; }
     void SetEnabled(bool inEnabled) { mEnabled = inEnabled; }
@@ -64,5 +68,6 @@ private:
     std::unique_ptr<Plt_RemoteControlServer> mServer;
     bool mInstalled = false;
     bool mEnabled = false;
+    bool mFirewallOpened = false;
     EState mState = eState_Stopped;
 };

@@ -14,6 +14,7 @@
 #include "GUI/Toolkit/Buttons/GUI_Button.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
+#include "GUI/Toolkit/Panes/GUI_ImagePane.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
@@ -181,10 +182,16 @@ protected:
     // The section on the desk's page; inServer's port: the test's viewer.
     void Open(bool inStandAlone = false, uint16_t inPort = Plt_RemoteControlServer::cDefaultPort)
     {
+        // The Options page's background, which the section draws on.
+        if (mBackground == nullptr)
+            mBackground = new GUI_ImagePane(&Page(), Root(), {0, 0},
+                                            {cEthernetDesk.right, cEthernetDesk.bottom}, -765);
         mSection = new GUI_EthernetControlSection(
-            &Page(), Root(), cSectionAt, GUI_EthernetControlSection::cSize, inStandAlone,
+            &Page(), mBackground, cSectionAt, GUI_EthernetControlSection::cSize, inStandAlone,
             std::make_unique<Plt_RemoteControlServer>(PasswordFile(), inPort));
         mSection->GetNetworkPopup()->GetUpdater().SetToolWait(cShortToolWaitMs);
+        // As the interaction pane does when it is first shown.
+        mSection->ReportMachine();
         mDesk->Pump();
     }
     std::string PasswordFile() const { return mFolder + "/password"; }
@@ -257,6 +264,7 @@ protected:
     std::string mFolder;
     std::string mOldPath;
     std::vector<std::string> mFooter;
+    GUI_Pane* mBackground = nullptr;
     GUI_EthernetControlSection* mSection = nullptr;
 };
 } // namespace
@@ -417,7 +425,7 @@ TEST_F(GUI_EthernetControlSectionTest, TheServersStatusMessageSetsTheRemoteContr
 
 // The server starts once it has a password, which only its file holds (mode 0600): not its
 // arguments, not the run log. A viewer's connection shows "Connected"; switching remote control
-// off ends the server.
+// off ends the server, and on starts it again.
 TEST_F(GUI_EthernetControlSectionTest, ThePasswordStartsTheServerAndAViewerShowsConnected)
 {
     const std::string password = "s3cr1t!z";
@@ -461,6 +469,11 @@ TEST_F(GUI_EthernetControlSectionTest, ThePasswordStartsTheServerAndAViewerShows
     Tick();
     Tick();
     EXPECT_EQ(RemoteStatus(), "Disabled");
+    // Switched on again, the server starts with the stored password.
+    Click(mSection->GetRemoteBox(), 8);
+    ASSERT_TRUE(WaitForStandIn("x11vnc", 2));
+    Tick();
+    EXPECT_EQ(RemoteStatus(), "Connected");
     EXPECT_THAT(mark.Since(), Not(HasSubstr(password)));
     EXPECT_THAT(TakeReports(), Not(HasSubstr(password)));
 }
@@ -484,8 +497,54 @@ TEST_F(GUI_EthernetControlSectionTest, ABlankOrUntouchedPasswordIsNotWritten)
     EXPECT_FALSE(popup.GetPasswordEntry()->IsChanged());
     popup.Apply();
     EXPECT_FALSE(std::filesystem::exists(PasswordFile()));
-    EXPECT_EQ(popup.GetPasswordEntry()->GetTextLimit(), 8);
-    EXPECT_EQ(popup.GetNameEntry()->GetTextLimit(), 32);
+}
+
+// The password is typed into the page's masked edit control, which takes eight characters; the
+// entry shows the mask before, during nothing of the old, and after; Escape keeps what it held.
+// One press edits the system name, which takes 32.
+TEST_F(GUI_EthernetControlSectionTest, TypedPasswordsAndNamesKeepTheirLimits)
+{
+    Open();
+    // The server answers that it waits for a password: the entry takes one.
+    if (mSection->GetTimerID() == 0)
+        mSection->OnPageShown();
+    Tick();
+    ASSERT_EQ(RemoteStatus(), "Waiting for Password...");
+    GUI_RemoteControlSettingsPopup& popup = *mSection->GetRemotePopup();
+    popup.Show();
+    mDesk->Pump();
+    GUI_PasswordEntry& password = *popup.GetPasswordEntry();
+    const Plt_Rect at = password.GetWindowRect();
+    auto edit = [&]
+    {
+        mDesk->Desk().Click(at.left + 5, at.top + 5);
+        mDesk->Desk().Click(at.left + 5, at.top + 5, 2);
+        mDesk->Pump();
+    };
+    edit();
+    ASSERT_TRUE(password.IsEditing());
+    EXPECT_STREQ(password.GetText().c_str(), "");
+    mDesk->Desk().Type("abcdefghij");
+    mDesk->Desk().Key(kVK_Return);
+    mDesk->Pump();
+    EXPECT_STREQ(password.GetPassword().c_str(), "abcdefgh");
+    EXPECT_TRUE(password.IsChanged());
+    EXPECT_STREQ(password.GetText().c_str(), GUI_PasswordEntry::cMask);
+    edit();
+    mDesk->Desk().Type("xyz");
+    mDesk->Desk().Key(kVK_Escape);
+    mDesk->Pump();
+    EXPECT_STREQ(password.GetPassword().c_str(), "abcdefgh");
+    EXPECT_STREQ(password.GetText().c_str(), GUI_PasswordEntry::cMask);
+
+    const Plt_Rect name = popup.GetNameEntry()->GetWindowRect();
+    mDesk->Desk().Click(name.left + 5, name.top + 5);
+    mDesk->Pump();
+    ASSERT_TRUE(popup.GetNameEntry()->IsEditing());
+    mDesk->Desk().Type(std::string(40, 'N'));
+    mDesk->Desk().Key(kVK_Return);
+    mDesk->Pump();
+    EXPECT_EQ(std::string(popup.GetNameEntry()->GetText().c_str()), std::string(32, 'N'));
 }
 
 // Without the server the section says it is not installed and keeps remote control off; the
@@ -513,5 +572,111 @@ TEST_F(GUI_EthernetControlSectionTest, WithoutTheServerOrStandAloneRemoteControl
     EXPECT_TRUE(mSection->GetLinkBox()->IsDisabled());
     EXPECT_FALSE(gGUIMixcore->mRemoteControlEnabled.Get());
     EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(), "Not Supported");
-    EXPECT_THAT(TakeReports(), HasSubstr("the VNC server x11vnc is not installed"));
+    // Remote control is not the stand-alone software's to offer, installed or not.
+    StandIn("x11vnc", "exec sleep 60");
+    delete mSection;
+    Open(true);
+    EXPECT_EQ(RemoteStatus(), "Not Supported");
+    EXPECT_EQ(TakeReports(), "");
+}
+
+// A short name is followed by the connection's address, a long one is cut; the first line says
+// when nothing connects, the second stays empty; a link switched off reads "Disabled".
+TEST_F(GUI_EthernetControlSectionTest, TheLinkLinesNameEachConnection)
+{
+    const struct
+    {
+        const char* mName;
+        int32_t mState;
+        const char* mLine;
+    } lines[] = {
+        {"Studio", 2, "Connected to Studio (10.0.0.5)"},
+        {"Studio", 1, "Connecting to Studio (10.0.0.5)"},
+        {"Mix Room A1", 2, "Connected to Mix Room A1"},
+        {"Studio Recording System 12", 2, "Connected to Studio Recording System 12"},
+        {"Studio Recording System 1234", 2, "Connected to Studio Recording System 12..."},
+        {"Studio", 0, ""},
+    };
+    for (const auto& c : lines)
+        EXPECT_STREQ(GUI_EthernetControlSection::LinkLine(c.mName, 0x0A000005, c.mState).c_str(),
+                     c.mLine);
+
+    DM_LinkProgramSettings& link = mConsole->mLinkProgram;
+    Open();
+    EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(), "Disabled");
+    link.mIsEnabled.SetValue(true);
+    link.mEntries[0].mName.SetValue(DM_Name<64>("Studio"));
+    link.mEntries[0].mValues[0].SetValue(0x0A000005);
+    link.mEntries[0].mValues[1].SetValue(2);
+    link.mEntries[1].mName.SetValue(DM_Name<64>("Edit Suite"));
+    mSection->UpdateLinkStatus();
+    EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(),
+                 "Connected to Studio (10.0.0.5)");
+    EXPECT_STREQ(mSection->GetLinkStatusText(1)->GetText().c_str(), "");
+    link.mEntries[0].mValues[1].SetValue(0);
+    mSection->UpdateLinkStatus();
+    EXPECT_STREQ(mSection->GetLinkStatusText(0)->GetText().c_str(), "Not Connected");
+
+    // The check box asks the data model to switch the link.
+    Take();
+    Click(mSection->GetLinkBox(), 8);
+    KtStrip::Bytes off = KtStrip::Header(link.mIsEnabled);
+    off.push_back(0);
+    EXPECT_THAT(Take(), ElementsAre(off));
+}
+
+// OK sends the system name in its 64-byte field and the port, held to the link's range, to the
+// data model.
+TEST_F(GUI_EthernetControlSectionTest, TheLinksNameAndPortGoToTheDataModel)
+{
+    DM_LinkProgramSettings& link = mConsole->mLinkProgram;
+    link.mSystemName.SetValue(DM_Name<64>("FOH"));
+    Open();
+    GUI_RemoteControlSettingsPopup& popup = *mSection->GetRemotePopup();
+    popup.Show();
+    EXPECT_STREQ(popup.GetNameEntry()->GetText().c_str(), "FOH");
+    EXPECT_EQ(popup.GetPort(), DM_LinkProgramSettings::cDefaultTCPPort);
+    popup.GetNameEntry()->SetTextFromEdit("Main Hall");
+    Click(popup.GetPortEntry(), 40);
+    mDesk->Desk().Type("80");
+    mDesk->Desk().Key(kVK_Return);
+    mDesk->Pump();
+    EXPECT_EQ(popup.GetPort(), DM_LinkProgramSettings::cMinimumTCPPort);
+    Take();
+    Click(popup.GetOKButton(), 10);
+
+    KtStrip::Bytes name = KtStrip::Header(link.mSystemName);
+    const std::string text = "Main Hall";
+    name.insert(name.end(), text.begin(), text.end());
+    name.resize(4 + 64, 0);
+    KtStrip::Bytes port = KtStrip::Header(link.mTCPPort);
+    port.insert(port.end(), {0x00, 0x04});
+    EXPECT_THAT(Take(), ElementsAre(name, port));
+    EXPECT_FALSE(popup.IsVisible(false));
+}
+
+// The section and its two popups as the console shows them, no text of the section cut.
+TEST_F(GUI_EthernetControlSectionTest, TheSectionAndItsPopupsLookAsTheirGoldenPictures)
+{
+    DM_LinkProgramSettings& link = mConsole->mLinkProgram;
+    link.mIsEnabled.SetValue(true);
+    link.mEntries[0].mName.SetValue(DM_Name<64>("Studio"));
+    link.mEntries[0].mValues[0].SetValue(0x0A000005);
+    link.mEntries[0].mValues[1].SetValue(2);
+    Open();
+    // The adapter's address is the machine's: the picture shows a fixed one.
+    mSection->GetAddressText()->SetText("192.168.1.20 (Manually Configured)");
+    {
+        GUI_DrawLedger ledger;
+        EXPECT_TRUE(Kt::MatchesGolden(Draw(), "options_ethernet"));
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger), IsEmpty());
+    }
+    GUI_NetworkSettingsPopup& network = *mSection->GetNetworkPopup();
+    network.Show();
+    network.SetDHCP(false);
+    // A popup covers the section's content.
+    EXPECT_TRUE(Kt::MatchesGolden(Draw(), "options_ethernet_network"));
+    network.Hide();
+    mSection->GetRemotePopup()->Show();
+    EXPECT_TRUE(Kt::MatchesGolden(Draw(), "options_ethernet_remote"));
 }
