@@ -12,6 +12,7 @@
 #include "Platform/Plt_SystemActions.h"
 #include "Platform/Plt_Thread.h"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -206,8 +207,23 @@ bool IPC_RemoteProcess::FindRunningProcess(const char* inExecutableName)
     if (!Plt_ListProcesses(processes))
         return Cmn_Assert::FailedVerify("processes != INVALID_HANDLE_VALUE", __FILE__, __LINE__);
     for (const Plt_ProcessEntry& process : processes)
-        if (Cmn_CodePage::CompareNoCase(process.mProgram.c_str(), inExecutableName) == 0)
+    {
+        if (Cmn_CodePage::CompareNoCase(process.mProgram.c_str(), inExecutableName) != 0)
+            continue;
+        // The list is read one process after another, not at one instant: a match that has ended
+        // since it was read is no longer among the running ones, and the next match is the first.
+        Plt_Process match;
+        if (!match.Adopt(process.mPid))
+        {
+            if (errno == ESRCH)
+                continue;
             return UseProcessID(process.mPid);
+        }
+        if (match.WaitGone(0) != kPlt_WaitTimeout)
+            continue;
+        mProcess = std::move(match);
+        return true;
+    }
     return false;
 }
 

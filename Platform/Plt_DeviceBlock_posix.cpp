@@ -112,9 +112,8 @@ bool Plt_DeviceBlock::Map(int inFd)
         return Plt_FailClosing(inFd, errno);
     if (st.st_size <= 0)
         return Plt_FailClosing(inFd, EPROTO);
-    void* view =
-        mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, inFd, 0);
-    if (view == MAP_FAILED)
+    void* view = Plt_MapObject(inFd, static_cast<size_t>(st.st_size), false);
+    if (!view)
         return Plt_FailClosing(inFd, errno);
     mFd = inFd;
     mView = static_cast<uint8_t*>(view);

@@ -8,6 +8,7 @@
 
 #include "Corekit/Corekit_API.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,12 @@ bool Plt_FailClosing(int inFd, int inError);
 // 0 when the object open as inFd is this user's; else why not (EPERM: another user made it under
 // our name).
 int Plt_CheckOwner(int inFd);
+// Maps inSize bytes of the object open as inFd, shared, through an open file of the mapping's own,
+// so that the flock held on inFd goes with inFd: a mapping keeps its open file as long as the
+// process's memory lives, and another process reading this one's /proc entries (a system monitor,
+// a sweeper) can keep that memory a moment past the process's end, when the holder is already
+// gone. Null with errno set on failure.
+void* Plt_MapObject(int inFd, size_t inSize, bool inReadOnly);
 
 // Serialises the opening and closing of named objects in the namespace (an exclusive flock on the
 // runtime folder), so that "no holder is left" is decided while nobody is half way in or out.

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -103,6 +105,23 @@ int Plt_CheckOwner(int inFd)
     if (fstat(inFd, &st) != 0)
         return errno;
     return st.st_uid == geteuid() ? 0 : EPERM;
+}
+
+void* Plt_MapObject(int inFd, size_t inSize, bool inReadOnly)
+{
+    char own[32];
+    std::snprintf(own, sizeof own, "/proc/self/fd/%d", inFd);
+    const int mapped = open(own, (inReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    // Without /proc, through the holding descriptor itself.
+    if (mapped < 0 && errno != ENOENT)
+        return nullptr;
+    void* view = mmap(nullptr, inSize, inReadOnly ? PROT_READ : PROT_READ | PROT_WRITE, MAP_SHARED,
+                      mapped >= 0 ? mapped : inFd, 0);
+    const int failure = errno;
+    if (mapped >= 0)
+        close(mapped);
+    errno = failure;
+    return view == MAP_FAILED ? nullptr : view;
 }
 
 std::string Plt_EscapeName(std::string_view inName)

@@ -103,9 +103,8 @@ bool Plt_SharedMemory::MapHeld(int inFd, bool inReadOnly)
         return Plt_FailClosing(inFd, errno);
     if (st.st_size < kHeaderSize || st.st_size > UINT32_MAX)
         return Plt_FailClosing(inFd, EPROTO);
-    const int protection = inReadOnly ? PROT_READ : PROT_READ | PROT_WRITE;
-    void* view = mmap(nullptr, static_cast<size_t>(st.st_size), protection, MAP_SHARED, inFd, 0);
-    if (view == MAP_FAILED)
+    void* view = Plt_MapObject(inFd, static_cast<size_t>(st.st_size), inReadOnly);
+    if (!view)
         return Plt_FailClosing(inFd, errno);
     mFd = inFd;
     mView = static_cast<uint8_t*>(view);

@@ -31,6 +31,7 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_MatrixMainsPostFader = 28,
     eGUIOptionCode_MasterInsertsPreFader = 34,
     eGUIOptionCode_MeterBallistics = 43,
+    eGUIOptionCode_FirstMeterSetting = 44,
     eGUIOptionCode_SoloOperation = 48,
     eGUIOptionCode_AuxFollowsAFL = 49,
     eGUIOptionCode_AFLFollowsAux = 50,
@@ -42,10 +43,13 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_AuxPairPanFollows = 58,
     eGUIOptionCode_FaderTest = 61,
     eGUIOptionCode_EffectCards = 63,
+    eGUIOptionCode_SafeSwitchMode = 67,
     eGUIOptionCode_TalkbackToMasters = 69,
     eGUIOptionCode_2TrackSourceAnalog = 74,
     eGUIOptionCode_SnapshotsTakeProgramChanges = 79,
     eGUIOptionCode_SnapshotsSendProgramChanges = 80,
+    eGUIOptionCode_SendChannel = 81,
+    eGUIOptionCode_TakeChannel = 82,
     eGUIOptionCode_FrameRate = 85,
     eGUIOptionCode_StartTime = 86,
     eGUIOptionCode_GenerateState = 87,
@@ -53,8 +57,11 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_GenerateSwitch = 89,
     eGUIOptionCode_ConfigMode = 90,
     eGUIOptionCode_SnapshotAuxScope = 92,
+    eGUIOptionCode_DefaultCrossFadeTime = 93,
     eGUIOptionCode_MIDISnapshotSafe = 94,
     eGUIOptionCode_PlugInSnapshotSafe = 95,
+    eGUIOptionCode_ViewingAngle = 99,
+    eGUIOptionCode_SnapshotListCentring = 96,
     eGUIOptionCode_InteractionDefaultOn = 100,
     eGUIOptionCode_FaderBanksLinked = 101,
     eGUIOptionCode_EncodersLinked = 102,
@@ -63,6 +70,8 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_TouchingInputFadersTargets = 106,
     eGUIOptionCode_PageFollowsTarget = 110,
     eGUIOptionCode_SnapshotRecallsInputGain = 111,
+    eGUIOptionCode_LEDBrightness = 119,
+    eGUIOptionCode_LightsBrightness = 120,
     eGUIOptionCode_MADISwitches = 121,
     eGUIOptionCode_GPIFlags = 122,
     eGUIOptionCode_SecondDefaultOn = 128,
@@ -72,6 +81,7 @@ enum EGUIOptionCode : int32_t
     eGUIOptionCode_MonitorLevelEnabled = 133,
     eGUIOptionCode_SnapshotMoreOptions = 135,
     eGUIOptionCode_CueOnMainsFader = 136,
+    eGUIOptionCode_PanFollowsSnapshots = 137,
 };
 constexpr int32_t cAuxSendsPerPair = 2;
 constexpr int32_t cTalkbackToMastersOptions = 3;
@@ -113,6 +123,13 @@ void BindOptions(DM_SharedConsole& inConsole)
         Bind(DM_MasterInsertsPreFader(inConsole, kind),
              eGUIOptionCode_MasterInsertsPreFader + kind);
     Bind(inConsole.mMeterOption, eGUIOptionCode_MeterBallistics);
+    // The clip margins (inputs, outputs), then the clip and peak hold times.
+    for (int32_t side = 0; side < 2; ++side)
+    {
+        Bind<int32_t>(inConsole.mClipMargins[side], eGUIOptionCode_FirstMeterSetting + side);
+        Bind<int32_t>(inConsole.mMeterHoldTimeOuts[side],
+                      eGUIOptionCode_FirstMeterSetting + 2 + side);
+    }
     Bind(inConsole.mSoloOperationType, eGUIOptionCode_SoloOperation);
     Bind(DM_AuxFollowsAFL(inConsole), eGUIOptionCode_AuxFollowsAFL);
     Bind(DM_AFLFollowsAux(inConsole), eGUIOptionCode_AFLFollowsAux);
@@ -130,6 +147,7 @@ void BindOptions(DM_SharedConsole& inConsole)
     BindEach(inConsole.mSnapshotDataTypeOptions, eGUIOptionCode_SnapshotAuxScope, buses);
     Bind(inConsole.mFaderTest, eGUIOptionCode_FaderTest);
     Bind(inConsole.mFXCards, eGUIOptionCode_EffectCards);
+    Bind(DM_SafeButtonMode(inConsole), eGUIOptionCode_SafeSwitchMode);
     // Talkback, two-track and oscillators to the masters.
     for (int32_t option = 0; option < cTalkbackToMastersOptions; ++option)
         Bind(DM_TalkbackOscSwitch(inConsole, option), eGUIOptionCode_TalkbackToMasters + option);
@@ -137,6 +155,12 @@ void BindOptions(DM_SharedConsole& inConsole)
          eGUIOptionCode_2TrackSourceAnalog);
     Bind(inConsole.mMIDIControlSwitch, eGUIOptionCode_SnapshotsTakeProgramChanges);
     Bind(inConsole.mMIDIRecallOutputOn, eGUIOptionCode_SnapshotsSendProgramChanges);
+    Bind<int32_t>(inConsole.mMIDIRecallOutputChannel, eGUIOptionCode_SendChannel);
+    Bind<int32_t>(inConsole.mMIDIControlChannel, eGUIOptionCode_TakeChannel);
+    Bind<int32_t>(inConsole.mDefaultXFadeTime, eGUIOptionCode_DefaultCrossFadeTime);
+    Bind(DM_SnapshotSetting(inConsole), eGUIOptionCode_SnapshotListCentring);
+    // The frame rate's text waits for the rate of incoming time code.
+    Bind(DM_MTCRateDetected(inConsole), eGUIOptionCode_GenerateSwitch);
     Bind(inConsole.mMTCFrameRate, eGUIOptionCode_FrameRate, true);
     Bind(inConsole.mMTCStartTime, eGUIOptionCode_StartTime);
     Bind(inConsole.mMTCGenerateState, eGUIOptionCode_GenerateState, true);
@@ -146,6 +170,11 @@ void BindOptions(DM_SharedConsole& inConsole)
     Bind(inConsole.mMIDIRecallOutputBlocked, eGUIOptionCode_MIDISnapshotSafe);
     Bind(inConsole.mPlugInRecallBlocked, eGUIOptionCode_PlugInSnapshotSafe);
     Bind(inConsole.mInteractionLastSwitches[0], eGUIOptionCode_InteractionDefaultOn);
+    // The Options page shows the surface's display options under the same codes.
+    Bind(inConsole.mShowValueWhileMovingFader, eGUIOptionCode_InteractionDefaultOn);
+    Bind<int32_t>(inConsole.mScribbleViewingAngle, eGUIOptionCode_ViewingAngle);
+    Bind<int32_t>(inConsole.mLEDBrightness, eGUIOptionCode_LEDBrightness);
+    Bind<int32_t>(inConsole.mLittliteBrightness, eGUIOptionCode_LightsBrightness);
     Bind(DM_FaderBanksAreLinked(inConsole), eGUIOptionCode_FaderBanksLinked, true);
     Bind(DM_EncodersAreLinked(inConsole), eGUIOptionCode_EncodersLinked, true);
     Bind(inConsole.mPreviewMode, eGUIOptionCode_PreviewMode, true);
@@ -164,11 +193,14 @@ void BindOptions(DM_SharedConsole& inConsole)
     // The second console flag that is on by default: the rack following the targeted strip (the
     // plug-in window's own option is 104).
     Bind(DM_RackFollowsTargetedStrip(inConsole), eGUIOptionCode_SecondDefaultOn);
+    Bind(DM_ShowVCAContribution(inConsole), eGUIOptionCode_SecondDefaultOn);
     BindEach(inConsole.mStageAviomLinkedPair, eGUIOptionCode_AviomLinkedPairs);
     Bind(inConsole.mTapTempoFormat, eGUIOptionCode_TapTempoFormat);
     Bind(DM_TapTempoEnabled(inConsole), eGUIOptionCode_TapTempoEnabled);
     Bind(DM_MonitorLevelEnabled(inConsole), eGUIOptionCode_MonitorLevelEnabled);
     BindEach(inConsole.mSnapshotMoreOptions, eGUIOptionCode_SnapshotMoreOptions);
+    // The pans' switch is among those, and the Options page knows it by a code of its own.
+    Bind(DM_PanFollowsSnapshots(inConsole), eGUIOptionCode_PanFollowsSnapshots);
     Bind(DM_CueOnMainsFader(inConsole), eGUIOptionCode_CueOnMainsFader);
 }
 

@@ -14,6 +14,7 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddInputsPage(images);
     Art_AddOptionsPage(images);
     Art_AddEventsPane(images);
+    Art_AddOptionsSettings(images);
     Art_AddScriptsPane(images);
     Art_AddOutputsPage(images);
     Art_AddSnapshotsPage(images);

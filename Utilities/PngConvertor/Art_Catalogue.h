@@ -61,6 +61,7 @@ void Art_AddStripEditor(std::vector<Art_Image>& outImages);
 void Art_AddInputsPage(std::vector<Art_Image>& outImages);
 void Art_AddOptionsPage(std::vector<Art_Image>& outImages);
 void Art_AddEventsPane(std::vector<Art_Image>& outImages);
+void Art_AddOptionsSettings(std::vector<Art_Image>& outImages);
 void Art_AddScriptsPane(std::vector<Art_Image>& outImages);
 void Art_AddOutputsPage(std::vector<Art_Image>& outImages);
 void Art_AddSnapshotsPage(std::vector<Art_Image>& outImages);

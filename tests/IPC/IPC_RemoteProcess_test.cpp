@@ -10,9 +10,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -136,6 +140,53 @@ TEST(IPC_RemoteProcess, FindsAProgramByMarkerAndByName)
     EXPECT_TRUE(process.Kill());
     EXPECT_TRUE(process.WaitGone(Kt::kPeerBound));
     EXPECT_FALSE(process.IsRunning());
+}
+
+// The list of processes is read one process after another, not at one instant: a match that ends
+// and is reaped before it is adopted is passed over for the next one. The matches are a small
+// program of the system's, which ends at once when killed.
+TEST(IPC_RemoteProcess, FindingByNamePassesOverAMatchThatEndsMeanwhile)
+{
+    const std::string program = Kt::HomeFolder() + "/kt_ending";
+    if (!std::filesystem::exists(program))
+        std::filesystem::copy_file("/bin/sleep", program);
+    std::vector<std::unique_ptr<Plt_Process>> ending;
+    for (int i = 0; i < 200; ++i)
+    {
+        ending.push_back(std::make_unique<Plt_Process>());
+        ASSERT_TRUE(ending.back()->Spawn({program, "1000"}));
+    }
+    Plt_Process staying;
+    ASSERT_TRUE(staying.Spawn({program, "1000"}));
+
+    // Lookups follow one another while the older matches, each first in process order in its
+    // turn, end one after another: each lookup finds a running match, the last at the latest.
+    std::atomic<bool> done{false};
+    std::atomic<int> lookups{0};
+    std::atomic<int> missed{0};
+    std::thread looking(
+        [&]
+        {
+            while (!done)
+            {
+                IPC_RemoteProcess byName;
+                if (!byName.FindRunningProcess("KT_ENDING") ||
+                    byName.GetProcessID() > static_cast<uint32_t>(staying.Pid()))
+                    ++missed;
+                ++lookups;
+            }
+        });
+    for (std::unique_ptr<Plt_Process>& match : ending)
+    {
+        EXPECT_TRUE(match->Kill());
+        EXPECT_EQ(0, match->WaitGone(Kt::kPeerBound));
+        match->Close(); // reaped here, or by a lookup that took it for ended
+    }
+    done = true;
+    looking.join();
+    EXPECT_EQ(0, missed.load()) << "of " << lookups.load();
+    EXPECT_TRUE(staying.Kill());
+    EXPECT_EQ(0, staying.WaitGone(Kt::kPeerBound));
 }
 
 TEST(IPC_RemoteProcess, WindowOperationsReachEveryWindowOfTheProcess)

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -29,6 +34,43 @@ EPlt_Lock LockFromAnotherThread(const char* inName, uint32_t inMilliseconds)
                       })
         .get();
 }
+
+// Reads a process's memory map over and over on a few threads, as system monitors do, until
+// stopped. Each read holds the process's memory for a moment, past its end when it ends meanwhile.
+class ProcessWatcher
+{
+public:
+    explicit ProcessWatcher(int32_t inPid)
+    {
+        const std::string path = "/proc/" + std::to_string(inPid) + "/maps";
+        for (int i = 0; i < 4; ++i)
+            mThreads.emplace_back(
+                [this, path]
+                {
+                    char text[4096];
+                    while (!mStop)
+                    {
+                        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                        if (fd < 0)
+                            continue;
+                        while (read(fd, text, sizeof text) > 0)
+                        {
+                        }
+                        close(fd);
+                    }
+                });
+    }
+    ~ProcessWatcher()
+    {
+        mStop = true;
+        for (std::thread& thread : mThreads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> mStop{false};
+    std::vector<std::thread> mThreads;
+};
 } // namespace
 
 TEST(Plt_Mutex, IsCreatedHeldRecursiveAndOwnedByAThread)
@@ -133,4 +175,32 @@ TEST(Plt_Mutex, AMutexClosedWhileHeldGoesWithItsLastHolder)
     std::thread([&] { EXPECT_EQ(ePlt_Lock_Acquired, mutex.Lock(0)); }).join();
     mutex.Close();
     EXPECT_FALSE(std::filesystem::exists(object));
+}
+
+// A holder's hold ends with it even while another process watches it end (a system monitor, the
+// console's own thread sampler): the last holder left then removes the name.
+TEST(Plt_Mutex, AHolderWatchedAsItEndsLeavesTheNameToTheLastHolder)
+{
+    const char* const name = "Kestro Mutex - Watched";
+    Plt_Event go;
+    bool existed = true;
+    ASSERT_TRUE(go.CreateNamed("Test Go", false, false, existed));
+    for (int round = 0; round < 20; ++round)
+    {
+        Plt_Mutex mutex;
+        ASSERT_TRUE(mutex.Create(name, false, existed));
+        Kt::ReadyEvent ready;
+        Kt::Peer peer;
+        ASSERT_TRUE(peer.Start({"closeheld", name, "main", ready.Name(), "Test Go"}));
+        ASSERT_TRUE(ready.Wait());
+        // Watched until the name is checked: a watcher that has finished its reads holds nothing.
+        ProcessWatcher watcher(peer.mProcess.Pid());
+        ASSERT_TRUE(go.Set());
+        EXPECT_EQ(0, peer.ExitCode());
+        EXPECT_EQ(ePlt_Lock_Abandoned, mutex.Lock(0)) << round;
+        EXPECT_TRUE(mutex.Unlock());
+        mutex.Close();
+        ASSERT_FALSE(std::filesystem::exists(Plt_NamedObjectPath(ePlt_ObjectKind_Mutex, name)))
+            << round;
+    }
 }

@@ -574,6 +574,7 @@ void GUI_FilingCollection::Tell(EGUI_FilingList inList, EGUI_FilingNotice inNoti
     {
         if (std::find(mObservers.begin(), mObservers.end(), observer) == mObservers.end())
             continue;
+        observer->OnNotice(inList, inNotice, inIndex);
         switch (inNotice)
         {
         case eGUI_FilingNotice_Added:

@@ -1,11 +1,15 @@
 // What a filing list learns from its filing collection model: every object of the four lists
 // (folders, files, volumes, consoles) added, removed, selected or deselected, renamed or changed,
-// by its index in its list. An observer registers itself for its life.
+// by its index in its list; each notice comes through its own hook and, before it, through
+// OnNotice for an observer that treats the lists alike. An observer registers itself for its
+// life.
 #pragma once
 
 #include <cstdint>
 
 class GUI_FilingCollection;
+enum EGUI_FilingList : int32_t;
+enum EGUI_FilingNotice : int32_t;
 
 class GUI_FilingCollectionObserver
 {
@@ -14,6 +18,11 @@ public:
     virtual ~GUI_FilingCollectionObserver();
     GUI_FilingCollectionObserver(const GUI_FilingCollectionObserver&) = delete;
     GUI_FilingCollectionObserver& operator=(const GUI_FilingCollectionObserver&) = delete;
+
+    virtual void OnNotice(EGUI_FilingList /*inList*/, EGUI_FilingNotice /*inNotice*/,
+                          int32_t /*inIndex*/)
+    {
+    }
 
     virtual void OnFolderAdded(int32_t /*inIndex*/) {}
     virtual void OnFolderRemoved(int32_t /*inIndex*/) {}

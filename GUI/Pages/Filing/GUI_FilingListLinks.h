@@ -1,8 +1,9 @@
 // The links that keep the filing screens in step with their collection: a table follows one
-// level (rows added, removed, redrawn; a new entry opened for renaming when the table asked for
+// list (rows added, removed, redrawn; a new entry opened for renaming when the table asked for
 // it), a drop-down follows the folders or the volumes, and a controller hears the selections.
 #pragma once
 
+#include "GUI/Pages/Filing/GUI_FilingCollection.h"
 #include "GUI/Pages/Filing/GUI_FilingCollectionObserver.h"
 
 class GUI_ChoicePopupPane;
@@ -12,82 +13,52 @@ class GUI_FilingListTable;
 class GUI_FilingListLink : public GUI_FilingCollectionObserver
 {
 public:
-    GUI_FilingListLink(GUI_FilingCollection& inCollection, GUI_FilingListTable* inTable);
+    GUI_FilingListLink(GUI_FilingCollection& inCollection, GUI_FilingListTable* inTable,
+                       EGUI_FilingList inList);
     GUI_FilingListTable* GetTable() const { return mTable; }
+    void OnNotice(EGUI_FilingList inList, EGUI_FilingNotice inNotice, int32_t inIndex) override;
 
-protected:
-    void Added(int32_t inIndex);
-    void Removed(int32_t inIndex);
-    void RowChanged(int32_t inIndex);
+private:
+    void Added();
+    void Removed();
     void Changed(int32_t inIndex);
 
     GUI_FilingListTable* mTable;
+    EGUI_FilingList mList;
 };
 
-class GUI_FilingFolderListLink : public GUI_FilingListLink
-{
-public:
-    using GUI_FilingListLink::GUI_FilingListLink;
-    void OnFolderAdded(int32_t inIndex) override { Added(inIndex); }
-    void OnFolderRemoved(int32_t inIndex) override { Removed(inIndex); }
-    void OnFolderSelectionChanged(int32_t inIndex, bool) override { RowChanged(inIndex); }
-    void OnFolderRenamed(int32_t inIndex, const char*) override { RowChanged(inIndex); }
-    void OnFolderChanged(int32_t inIndex) override { Changed(inIndex); }
-};
-
-class GUI_FilingFileListLink : public GUI_FilingListLink
-{
-public:
-    using GUI_FilingListLink::GUI_FilingListLink;
-    void OnFileAdded(int32_t inIndex) override { Added(inIndex); }
-    void OnFileRemoved(int32_t inIndex) override { Removed(inIndex); }
-    void OnFileSelectionChanged(int32_t inIndex, bool) override { RowChanged(inIndex); }
-    void OnFileRenamed(int32_t inIndex, const char*) override { RowChanged(inIndex); }
-    void OnFileChanged(int32_t inIndex) override { Changed(inIndex); }
-};
-
-class GUI_FilingConsoleListLink : public GUI_FilingListLink
-{
-public:
-    using GUI_FilingListLink::GUI_FilingListLink;
-    void OnConsoleAdded(int32_t inIndex) override { Added(inIndex); }
-    void OnConsoleRemoved(int32_t inIndex) override { Removed(inIndex); }
-    void OnConsoleSelectionChanged(int32_t inIndex, bool) override { RowChanged(inIndex); }
-    void OnConsoleRenamed(int32_t inIndex, const char*) override { RowChanged(inIndex); }
-    void OnConsoleChanged(int32_t inIndex) override { Changed(inIndex); }
-};
-
-// A drop-down kept up to date on its creation, its end and the changes of its level.
+// A drop-down kept up to date on its creation, its end and every change of its list but an
+// addition (an added entry is told again when it takes its place).
 class GUI_FilingChoiceLink : public GUI_FilingCollectionObserver
 {
 public:
-    GUI_FilingChoiceLink(GUI_FilingCollection& inCollection, GUI_ChoicePopupPane* inPane);
+    GUI_FilingChoiceLink(GUI_FilingCollection& inCollection, GUI_ChoicePopupPane* inPane,
+                         EGUI_FilingList inList);
     ~GUI_FilingChoiceLink() override;
+    void OnNotice(EGUI_FilingList inList, EGUI_FilingNotice inNotice, int32_t inIndex) override;
 
-protected:
+private:
     void Update();
+
     GUI_ChoicePopupPane* mPane;
+    EGUI_FilingList mList;
 };
 
-class GUI_FilingFolderChoiceLink : public GUI_FilingChoiceLink
+// A link of one list: the link with its list given.
+template <class Link, EGUI_FilingList tList> class GUI_FilingLinkOf : public Link
 {
 public:
-    using GUI_FilingChoiceLink::GUI_FilingChoiceLink;
-    void OnFolderRemoved(int32_t) override { Update(); }
-    void OnFolderSelectionChanged(int32_t, bool) override { Update(); }
-    void OnFolderRenamed(int32_t, const char*) override { Update(); }
-    void OnFolderChanged(int32_t) override { Update(); }
+    template <class Target>
+    GUI_FilingLinkOf(GUI_FilingCollection& inCollection, Target* inTarget)
+        : Link(inCollection, inTarget, tList)
+    {
+    }
 };
-
-class GUI_FilingVolumeChoiceLink : public GUI_FilingChoiceLink
-{
-public:
-    using GUI_FilingChoiceLink::GUI_FilingChoiceLink;
-    void OnVolumeRemoved(int32_t) override { Update(); }
-    void OnVolumeSelectionChanged(int32_t, bool) override { Update(); }
-    void OnVolumeRenamed(int32_t, const char*) override { Update(); }
-    void OnVolumeChanged(int32_t) override { Update(); }
-};
+using GUI_FilingFolderListLink = GUI_FilingLinkOf<GUI_FilingListLink, eGUI_FilingList_Folders>;
+using GUI_FilingFileListLink = GUI_FilingLinkOf<GUI_FilingListLink, eGUI_FilingList_Files>;
+using GUI_FilingConsoleListLink = GUI_FilingLinkOf<GUI_FilingListLink, eGUI_FilingList_Consoles>;
+using GUI_FilingFolderChoiceLink = GUI_FilingLinkOf<GUI_FilingChoiceLink, eGUI_FilingList_Folders>;
+using GUI_FilingVolumeChoiceLink = GUI_FilingLinkOf<GUI_FilingChoiceLink, eGUI_FilingList_Volumes>;
 
 class GUI_FilingControllerLink : public GUI_FilingCollectionObserver
 {

@@ -3,9 +3,7 @@
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Pages/Options/GUI_EventCommands.h"
 #include "GUI/Pages/Options/GUI_EventMenus.h"
-#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
-#include "GUI/Toolkit/Panes/GUI_ColourPane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_DC.h"
@@ -20,17 +18,6 @@ constexpr Plt_Colour cActionButtonText = Plt_RGB(238, 238, 238);
 constexpr int32_t cTextRight = 354;
 constexpr int32_t cWaitLabelRight = 384;
 constexpr int32_t cWaitRight = 448;
-
-int32_t ShownActionCount()
-{
-    const int32_t shown = GUI_ShownEventNumber();
-    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    if (shown == 0 || console == nullptr)
-        return -1;
-    DM_SnapshotsLock lock;
-    const DM_Event* event = console->GetEvent(shown);
-    return event != nullptr ? GUI_CountEventActions(*event) : -1;
-}
 
 // The reset mode's menu items of an action kind: Pulse for GPI outputs, then Latch and While
 // Active.
@@ -145,41 +132,25 @@ void GUI_EventActionTable::DeleteSlot(int32_t inEvent, int32_t inSlot)
 
 GUI_EventsAddActionPopup::GUI_EventsAddActionPopup(CGUIPage* inOwner, GUI_Pane* inParent,
                                                    Plt_Point inPosition, Plt_Size inSize)
-    : GUI_PopupMenuPane(inOwner, inParent, inPosition, inSize, 0xFFFFFF, 14, "Arial", 0,
-                        ePlacement_Left)
+    : GUI_EventAddItemPopup(inOwner, inParent, inPosition, inSize, ePlacement_Left,
+                            cEventActionCount)
 {
 }
 
-bool GUI_EventsAddActionPopup::IsEnabled()
+int32_t GUI_EventsAddActionPopup::CountItems(const DM_Event& inEvent) const
 {
-    const int32_t count = ShownActionCount();
-    return count >= 0 && count < cEventActionCount;
+    return GUI_CountEventActions(inEvent);
 }
 
-GUI_PopupMenu* GUI_EventsAddActionPopup::BuildMenu(uint32_t, int32_t&, int32_t&)
+GUI_PopupMenu* GUI_EventsAddActionPopup::BuildItemMenu()
 {
-    if (GUI_ShownEventNumber() == 0)
-    {
-        Cmn_Assert::FailedVerify("targetEvent > 0", __FILE__, __LINE__);
-        return nullptr;
-    }
     return GUI_BuildActionMenu(nullptr);
 }
 
-void GUI_EventsAddActionPopup::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
+void GUI_EventsAddActionPopup::AddItem(int32_t inEvent, int32_t inSlot, uint32_t inWord)
 {
-    const int32_t shown = GUI_ShownEventNumber();
-    if (shown == 0)
-    {
-        Cmn_Assert::FailedVerify("targetEvent > 0", __FILE__, __LINE__);
-        return;
-    }
-    uint32_t word = 0;
-    const int32_t count = ShownActionCount();
-    if (!GUI_ParseEventWord(inText, word) || count < 0 || count >= cEventActionCount)
-        return;
-    const DM_EventActionInfo action(word);
-    GUI_SendActionWord(shown, count + 1, action, action.GetResetMode() == eEventResetMode_Pulse);
+    const DM_EventActionInfo action(inWord);
+    GUI_SendActionWord(inEvent, inSlot, action, action.GetResetMode() == eEventResetMode_Pulse);
 }
 
 // ---- Editor controls
@@ -187,8 +158,8 @@ void GUI_EventsAddActionPopup::OnPopupText(const Cmn_String& inText, int32_t, in
 GUI_EventActionTypePopup::GUI_EventActionTypePopup(CGUIPage* inOwner, GUI_Pane* inParent,
                                                    Plt_Point inPosition, Plt_Size inSize,
                                                    GUI_EventsActionEditor* inEditor)
-    : GUI_PopupMenuPane(inOwner, inParent, inPosition, inSize, cActionButtonText, cActionEditorFont,
-                        "Arial Bold", 0, ePlacement_Left),
+    : GUI_EventItemTypePopup(inOwner, inParent, inPosition, inSize, inEditor, cActionButtonText,
+                             cActionEditorFont, ePlacement_Left),
       mEditor(inEditor)
 {
 }
@@ -198,23 +169,15 @@ void GUI_EventActionTypePopup::UpdateText()
     mText = mEditor->GetSlot().mAction.GetTypeName();
 }
 
-GUI_PopupMenu* GUI_EventActionTypePopup::BuildMenu(uint32_t, int32_t&, int32_t&)
+GUI_PopupMenu* GUI_EventActionTypePopup::BuildTypeMenu()
 {
-    if (mEditor->GetEventNumber() < 1)
-    {
-        Cmn_Assert::FailedVerify("targetEvent > 0", __FILE__, __LINE__);
-        return nullptr;
-    }
     const DM_EventActionInfo current = mEditor->GetSlot().mAction;
     return GUI_BuildActionMenu(&current);
 }
 
-void GUI_EventActionTypePopup::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
+void GUI_EventActionTypePopup::ReplaceItem(uint32_t inWord)
 {
-    uint32_t word = 0;
-    if (!GUI_ParseEventWord(inText, word) || mEditor->GetEventNumber() < 1)
-        return;
-    const DM_EventActionInfo action(word);
+    const DM_EventActionInfo action(inWord);
     GUI_SendActionWord(mEditor->GetEventNumber(), mEditor->GetSlotNumber(), action,
                        action.GetActionType() == eEventActionType_GPO);
 }
@@ -310,35 +273,27 @@ GUI_EventsActionEditor::GUI_EventsActionEditor(CGUIPage* inOwner, GUI_Pane* inPa
                                                int32_t inWidth)
     : GUI_EventItemEditor(inOwner, inParent, inWidth)
 {
-    const auto button =
-        [&](Plt_Point inAt, int32_t inBitmap, GUI_ActionButton*& outButton, auto inMakePopup)
+    const auto modePopup = [&](bool inReset)
     {
-        auto* enabled = new GUI_PopupEnabledAction;
-        outButton = new GUI_ActionButton(inOwner, this, inAt, inBitmap, enabled, 1, false);
-        auto* popup = inMakePopup(Plt_Size{outButton->GetWidth() - 4, outButton->GetHeight() - 4});
-        enabled->mPane = popup;
-        return popup;
+        return [&, inReset](GUI_Pane* inButton, Plt_Size inSize)
+        {
+            return new GUI_EventActionModePopup(inOwner, inButton, {2, 2}, inSize, this, inReset);
+        };
     };
-    mTypePopup =
-        button({3, 3}, cTypeBitmap, mTypeButton,
-               [&](Plt_Size inSize) {
-                   return new GUI_EventActionTypePopup(inOwner, mTypeButton, {2, 2}, inSize, this);
-               });
-    mSwitchPopup = button({213, 3}, cModeBitmap, mSwitchButton,
-                          [&](Plt_Size inSize) {
-                              return new GUI_EventActionModePopup(inOwner, mSwitchButton, {2, 2},
-                                                                  inSize, this, false);
-                          });
+    mTypePopup = GUI_MakePopupButton(
+        inOwner, this, {3, 3}, cTypeBitmap, mTypeButton,
+        [&](GUI_Pane* inButton, Plt_Size inSize) {
+            return new GUI_EventActionTypePopup(inOwner, inButton, {2, 2}, inSize, this);
+        });
+    mSwitchPopup =
+        GUI_MakePopupButton(inOwner, this, {213, 3}, cModeBitmap, mSwitchButton, modePopup(false));
     mResetText = new GUI_TextPane(inOwner, this, {288, 10}, {75, 20}, "", cActionButtonText,
                                   cActionEditorFont, "Arial", cPlt_DT_SingleLine | cPlt_DT_Left);
     mPulseEntry =
         new GUI_NumericTextEntry(inOwner, this, {288, (cHeight - 22) / 2}, {70, 22}, &mPulse,
                                  cEntryFont, cEntryColour, 0, {}, 1, cEntryColour);
-    mResetPopup = button(
-        {363, 0}, cResetBitmap, mResetButton,
-        [&](Plt_Size inSize) {
-            return new GUI_EventActionModePopup(inOwner, mResetButton, {2, 2}, inSize, this, true);
-        });
+    mResetPopup =
+        GUI_MakePopupButton(inOwner, this, {363, 0}, cResetBitmap, mResetButton, modePopup(true));
     mWaitEntry =
         new GUI_NumericTextEntry(inOwner, this, {393, (cHeight - 22) / 2}, {inWidth - 396, 22},
                                  &mWait, cEntryFont, cEntryColour, 0, {}, 2, cEntryColour);
@@ -378,31 +333,15 @@ void GUI_EventsActionEditor::Layout()
 
 GUI_EventActionPane::GUI_EventActionPane(CGUIPage* inOwner, GUI_Pane* inParent,
                                          Plt_Point inPosition, GUI_EventsOptionsPane* inPane)
-    : GUI_Pane(inOwner, inParent, inPosition, {480, 200})
+    : GUI_EventItemPane(
+          inOwner, inParent, inPosition,
+          [&](GUI_Pane* inFrame, int32_t inWidth)
+          { return new GUI_EventActionTable(inOwner, inFrame, inWidth, inPane); },
+          [&](int32_t inWidth) { return new GUI_EventsActionEditor(inOwner, this, inWidth); })
 {
-    const Plt_Size frameSize{GetWidth() - 30, GetHeight() - 40};
-    auto* frame = new GUI_ColourPane(inOwner, this, {4, 31}, frameSize, 0x000000);
-    mTable = new GUI_EventActionTable(inOwner, frame, frameSize.cx, inPane);
-    mEditor = new GUI_EventsActionEditor(inOwner, this, frameSize.cx);
-    mTable->SetEditor(mEditor);
-    auto* addEnabled = new GUI_PopupEnabledAction;
-    mAddButton =
-        new GUI_ActionButton(inOwner, this, {GetWidth() - 65, 0}, cAddBitmap, addEnabled, 1, false);
-    mAddPopup = new GUI_EventsAddActionPopup(
-        inOwner, mAddButton, {2, 2}, {mAddButton->GetWidth() - 4, mAddButton->GetHeight() - 4});
-    addEnabled->mPane = mAddPopup;
-    mTable->Refresh();
-}
-
-void GUI_EventActionPane::Refresh()
-{
-    mTable->Refresh();
-    mAddPopup->Refresh(false);
-    Invalidate(false, true);
-}
-
-void GUI_EventActionPane::FollowSelection()
-{
-    mTable->FollowShownEvent();
-    Invalidate(false, true);
+    mAddPopup = static_cast<GUI_EventsAddActionPopup*>(
+        AddAddButton(GetWidth() - 65,
+                     [&](GUI_Pane* inButton, Plt_Size inSize) {
+                         return new GUI_EventsAddActionPopup(inOwner, inButton, {2, 2}, inSize);
+                     }));
 }

@@ -5,8 +5,7 @@
 // table rebuilds on the data model's notice. Main thread only.
 #pragma once
 
-#include "GUI/Pages/Options/GUI_EventItemTable.h"
-#include "GUI/Toolkit/Menus/GUI_PopupMenuPane.h"
+#include "GUI/Pages/Options/GUI_EventItemPane.h"
 #include "GUI/Toolkit/Text/GUI_NumericEditInterface.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
@@ -57,29 +56,31 @@ protected:
 // taller than the room below the button, so it opens to the button's left, clear of the pointer
 // (a menu moved up over the pointer would take the button's release as a choice); so does the
 // editor's type menu.
-class GUI_EventsAddActionPopup : public GUI_PopupMenuPane
+class GUI_EventsAddActionPopup : public GUI_EventAddItemPopup
 {
 public:
     GUI_EventsAddActionPopup(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                              Plt_Size inSize);
-    int32_t GetChoice() override { return 0; }
-    bool IsEnabled() override;
-    void UpdateText() override { mText = Cmn_String(); }
-    void SetChoice(int32_t, int32_t, int32_t) override {}
-    GUI_PopupMenu* BuildMenu(uint32_t inFlags, int32_t& outA, int32_t& outB) override;
-    void OnPopupText(const Cmn_String& inText, int32_t inA, int32_t inB) override;
+
+protected:
+    int32_t CountItems(const DM_Event& inEvent) const override;
+    GUI_PopupMenu* BuildItemMenu() override;
+    // A pulse gets its default length with it.
+    void AddItem(int32_t inEvent, int32_t inSlot, uint32_t inWord) override;
 };
 
-class GUI_EventActionTypePopup : public GUI_PopupMenuPane
+// The kind of the edited action; its menu replaces the action (a GPI output with the default
+// pulse length).
+class GUI_EventActionTypePopup : public GUI_EventItemTypePopup
 {
 public:
     GUI_EventActionTypePopup(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                              Plt_Size inSize, GUI_EventsActionEditor* inEditor);
-    int32_t GetChoice() override { return 1; }
     void UpdateText() override;
-    void SetChoice(int32_t, int32_t, int32_t) override {}
-    GUI_PopupMenu* BuildMenu(uint32_t inFlags, int32_t& outA, int32_t& outB) override;
-    void OnPopupText(const Cmn_String& inText, int32_t inA, int32_t inB) override;
+
+protected:
+    GUI_PopupMenu* BuildTypeMenu() override;
+    void ReplaceItem(uint32_t inWord) override;
 
 private:
     GUI_EventsActionEditor* mEditor;
@@ -165,26 +166,22 @@ private:
     GUI_NumericTextEntry* mWaitEntry = nullptr;
 };
 
-class GUI_EventActionPane : public GUI_Pane
+class GUI_EventActionPane : public GUI_EventItemPane
 {
 public:
-    static constexpr int32_t cAddBitmap = -1314;
-
     GUI_EventActionPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                         GUI_EventsOptionsPane* inPane);
 
-    void Refresh();
-    // The selection changed: the pane follows the event now shown.
-    void FollowSelection();
-    bool TakeFocus() { return mTable->TakeFocus(); }
-    GUI_EventActionTable* GetTable() const { return mTable; }
-    GUI_EventsActionEditor* GetEditor() const { return mEditor; }
-    GUI_ActionButton* GetAddButton() const { return mAddButton; }
+    GUI_EventActionTable* GetTable() const
+    {
+        return static_cast<GUI_EventActionTable*>(mItemTable);
+    }
+    GUI_EventsActionEditor* GetEditor() const
+    {
+        return static_cast<GUI_EventsActionEditor*>(mItemEditor);
+    }
     GUI_EventsAddActionPopup* GetAddPopup() const { return mAddPopup; }
 
 private:
-    GUI_EventActionTable* mTable = nullptr;
-    GUI_EventsActionEditor* mEditor = nullptr;
-    GUI_ActionButton* mAddButton = nullptr;
     GUI_EventsAddActionPopup* mAddPopup = nullptr;
 };

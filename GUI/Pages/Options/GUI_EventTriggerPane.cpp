@@ -3,9 +3,7 @@
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Pages/Options/GUI_EventCommands.h"
 #include "GUI/Pages/Options/GUI_EventMenus.h"
-#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
-#include "GUI/Toolkit/Panes/GUI_ColourPane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"
 
@@ -45,17 +43,6 @@ const char* const* ConditionTexts(EEventTriggerType inType)
     default:
         return nullptr;
     }
-}
-
-int32_t ShownTriggerCount()
-{
-    const int32_t shown = GUI_ShownEventNumber();
-    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-    if (shown == 0 || console == nullptr)
-        return -1;
-    DM_SnapshotsLock lock;
-    const DM_Event* event = console->GetEvent(shown);
-    return event != nullptr ? GUI_CountEventTriggers(*event) : -1;
 }
 } // namespace
 
@@ -182,40 +169,24 @@ GUI_PopupMenu* GUI_EventTriggerCombinationPopup::BuildMenu(uint32_t, int32_t&, i
 
 GUI_EventsAddTriggerPopup::GUI_EventsAddTriggerPopup(CGUIPage* inOwner, GUI_Pane* inParent,
                                                      Plt_Point inPosition, Plt_Size inSize)
-    : GUI_PopupMenuPane(inOwner, inParent, inPosition, inSize, 0xFFFFFF, 14, "Arial", 0,
-                        ePlacement_Below)
+    : GUI_EventAddItemPopup(inOwner, inParent, inPosition, inSize, ePlacement_Below,
+                            cEventTriggerCount)
 {
 }
 
-bool GUI_EventsAddTriggerPopup::IsEnabled()
+int32_t GUI_EventsAddTriggerPopup::CountItems(const DM_Event& inEvent) const
 {
-    const int32_t count = ShownTriggerCount();
-    return count >= 0 && count < cEventTriggerCount;
+    return GUI_CountEventTriggers(inEvent);
 }
 
-GUI_PopupMenu* GUI_EventsAddTriggerPopup::BuildMenu(uint32_t, int32_t&, int32_t&)
+GUI_PopupMenu* GUI_EventsAddTriggerPopup::BuildItemMenu()
 {
-    if (GUI_ShownEventNumber() == 0)
-    {
-        Cmn_Assert::FailedVerify("targetEvent > 0", __FILE__, __LINE__);
-        return nullptr;
-    }
     return GUI_BuildTriggerMenu(nullptr);
 }
 
-void GUI_EventsAddTriggerPopup::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
+void GUI_EventsAddTriggerPopup::AddItem(int32_t inEvent, int32_t inSlot, uint32_t inWord)
 {
-    uint32_t word = 0;
-    const int32_t shown = GUI_ShownEventNumber();
-    if (shown == 0)
-    {
-        Cmn_Assert::FailedVerify("targetEvent > 0", __FILE__, __LINE__);
-        return;
-    }
-    const int32_t count = ShownTriggerCount();
-    if (!GUI_ParseEventWord(inText, word) || count < 0 || count >= cEventTriggerCount)
-        return;
-    GUI_SendTriggerWord(shown, count + 1, DM_EventTriggerInfo(word));
+    GUI_SendTriggerWord(inEvent, inSlot, DM_EventTriggerInfo(inWord));
 }
 
 // ---- Editor controls
@@ -223,8 +194,8 @@ void GUI_EventsAddTriggerPopup::OnPopupText(const Cmn_String& inText, int32_t, i
 GUI_EventTriggerTypePopup::GUI_EventTriggerTypePopup(CGUIPage* inOwner, GUI_Pane* inParent,
                                                      Plt_Point inPosition, Plt_Size inSize,
                                                      GUI_EventsTriggerEditor* inEditor)
-    : GUI_PopupMenuPane(inOwner, inParent, inPosition, inSize, cTriggerButtonText,
-                        cTriggerEditorFont, "Arial Bold", 0, ePlacement_Below),
+    : GUI_EventItemTypePopup(inOwner, inParent, inPosition, inSize, inEditor, cTriggerButtonText,
+                             cTriggerEditorFont, ePlacement_Below),
       mEditor(inEditor)
 {
 }
@@ -234,23 +205,16 @@ void GUI_EventTriggerTypePopup::UpdateText()
     mText = mEditor->GetTrigger().GetTypeName();
 }
 
-GUI_PopupMenu* GUI_EventTriggerTypePopup::BuildMenu(uint32_t, int32_t&, int32_t&)
+GUI_PopupMenu* GUI_EventTriggerTypePopup::BuildTypeMenu()
 {
-    if (mEditor->GetEventNumber() < 1)
-    {
-        Cmn_Assert::FailedVerify("targetEvent > 0", __FILE__, __LINE__);
-        return nullptr;
-    }
     const DM_EventTriggerInfo current = mEditor->GetTrigger();
     return GUI_BuildTriggerMenu(&current);
 }
 
-void GUI_EventTriggerTypePopup::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
+void GUI_EventTriggerTypePopup::ReplaceItem(uint32_t inWord)
 {
-    uint32_t word = 0;
-    if (GUI_ParseEventWord(inText, word) && mEditor->GetEventNumber() >= 1)
-        GUI_SendTriggerWord(mEditor->GetEventNumber(), mEditor->GetSlotNumber(),
-                            DM_EventTriggerInfo(word));
+    GUI_SendTriggerWord(mEditor->GetEventNumber(), mEditor->GetSlotNumber(),
+                        DM_EventTriggerInfo(inWord));
 }
 
 GUI_EventTriggerConditionPopup::GUI_EventTriggerConditionPopup(CGUIPage* inOwner,
@@ -333,19 +297,16 @@ GUI_EventsTriggerEditor::GUI_EventsTriggerEditor(CGUIPage* inOwner, GUI_Pane* in
                                                  int32_t inWidth)
     : GUI_EventItemEditor(inOwner, inParent, inWidth)
 {
-    auto* typeEnabled = new GUI_PopupEnabledAction;
-    mTypeButton = new GUI_ActionButton(inOwner, this, {3, 3}, cTypeBitmap, typeEnabled, 1, false);
-    mTypePopup = new GUI_EventTriggerTypePopup(
-        inOwner, mTypeButton, {2, 2}, {mTypeButton->GetWidth() - 4, mTypeButton->GetHeight() - 4},
-        this);
-    typeEnabled->mPane = mTypePopup;
-    auto* conditionEnabled = new GUI_PopupEnabledAction;
-    mConditionButton =
-        new GUI_ActionButton(inOwner, this, {213, 3}, cModeBitmap, conditionEnabled, 1, false);
-    mConditionPopup = new GUI_EventTriggerConditionPopup(
-        inOwner, mConditionButton, {2, 2},
-        {mConditionButton->GetWidth() - 4, mConditionButton->GetHeight() - 4}, this);
-    conditionEnabled->mPane = mConditionPopup;
+    mTypePopup = GUI_MakePopupButton(
+        inOwner, this, {3, 3}, cTypeBitmap, mTypeButton,
+        [&](GUI_Pane* inButton, Plt_Size inSize) {
+            return new GUI_EventTriggerTypePopup(inOwner, inButton, {2, 2}, inSize, this);
+        });
+    mConditionPopup = GUI_MakePopupButton(
+        inOwner, this, {213, 3}, cModeBitmap, mConditionButton,
+        [&](GUI_Pane* inButton, Plt_Size inSize) {
+            return new GUI_EventTriggerConditionPopup(inOwner, inButton, {2, 2}, inSize, this);
+        });
     mLevelEntry =
         new GUI_NumericTextEntry(inOwner, this, {213, (cHeight - 22) / 2}, {46, 22}, &mLevel,
                                  cEntryFont, cEntryColour, 0, {}, 1, cEntryColour);
@@ -377,39 +338,21 @@ void GUI_EventsTriggerEditor::Layout()
 
 GUI_EventTriggerPane::GUI_EventTriggerPane(CGUIPage* inOwner, GUI_Pane* inParent,
                                            Plt_Point inPosition, GUI_EventsOptionsPane* inPane)
-    : GUI_Pane(inOwner, inParent, inPosition, {480, 200})
+    : GUI_EventItemPane(
+          inOwner, inParent, inPosition,
+          [&](GUI_Pane* inFrame, int32_t inWidth)
+          { return new GUI_EventTriggerTable(inOwner, inFrame, inWidth, inPane); },
+          [&](int32_t inWidth) { return new GUI_EventsTriggerEditor(inOwner, this, inWidth); })
 {
-    const Plt_Size frameSize{GetWidth() - 30, GetHeight() - 40};
-    auto* frame = new GUI_ColourPane(inOwner, this, {4, 31}, frameSize, 0x000000);
-    mTable = new GUI_EventTriggerTable(inOwner, frame, frameSize.cx, inPane);
-    mEditor = new GUI_EventsTriggerEditor(inOwner, this, frameSize.cx);
-    mTable->SetEditor(mEditor);
-    auto* combinationEnabled = new GUI_PopupEnabledAction;
-    mCombinationButton = new GUI_ActionButton(inOwner, this, {GetWidth() - 144, 0},
-                                              cCombinationBitmap, combinationEnabled, 1, false);
-    mCombinationPopup = new GUI_EventTriggerCombinationPopup(
-        inOwner, mCombinationButton, {2, 2},
-        {mCombinationButton->GetWidth() - 4, mCombinationButton->GetHeight() - 4});
-    combinationEnabled->mPane = mCombinationPopup;
-    auto* addEnabled = new GUI_PopupEnabledAction;
-    mAddButton =
-        new GUI_ActionButton(inOwner, this, {GetWidth() - 66, 0}, cAddBitmap, addEnabled, 1, false);
-    mAddPopup = new GUI_EventsAddTriggerPopup(
-        inOwner, mAddButton, {2, 2}, {mAddButton->GetWidth() - 4, mAddButton->GetHeight() - 4});
-    addEnabled->mPane = mAddPopup;
-    mTable->Refresh();
-}
-
-void GUI_EventTriggerPane::Refresh()
-{
-    mTable->Refresh();
-    mCombinationPopup->Refresh(false);
-    mAddPopup->Refresh(false);
-    Invalidate(false, true);
-}
-
-void GUI_EventTriggerPane::FollowSelection()
-{
-    mTable->FollowShownEvent();
-    Invalidate(false, true);
+    mCombinationPopup = GUI_MakePopupButton(
+        inOwner, this, {GetWidth() - 144, 0}, cCombinationBitmap, mCombinationButton,
+        [&](GUI_Pane* inButton, Plt_Size inSize) {
+            return new GUI_EventTriggerCombinationPopup(inOwner, inButton, {2, 2}, inSize);
+        });
+    AddHeaderPopup(mCombinationPopup);
+    mAddPopup = static_cast<GUI_EventsAddTriggerPopup*>(
+        AddAddButton(GetWidth() - 66,
+                     [&](GUI_Pane* inButton, Plt_Size inSize) {
+                         return new GUI_EventsAddTriggerPopup(inOwner, inButton, {2, 2}, inSize);
+                     }));
 }

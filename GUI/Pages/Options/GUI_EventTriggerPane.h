@@ -5,8 +5,7 @@
 // table rebuilds on the data model's notice. Main thread only.
 #pragma once
 
-#include "GUI/Pages/Options/GUI_EventItemTable.h"
-#include "GUI/Toolkit/Menus/GUI_PopupMenuPane.h"
+#include "GUI/Pages/Options/GUI_EventItemPane.h"
 #include "GUI/Toolkit/Text/GUI_NumericEditInterface.h"
 #include "Mixcore/Public/Events/DM_EventTriggerInfo.h"
 
@@ -53,32 +52,30 @@ public:
     GUI_PopupMenu* BuildMenu(uint32_t inFlags, int32_t& outA, int32_t& outB) override;
 };
 
-// The add button's menu: a chosen trigger goes into the first empty slot.
-class GUI_EventsAddTriggerPopup : public GUI_PopupMenuPane
+// The add button's menu of every trigger.
+class GUI_EventsAddTriggerPopup : public GUI_EventAddItemPopup
 {
 public:
     GUI_EventsAddTriggerPopup(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                               Plt_Size inSize);
-    int32_t GetChoice() override { return 0; }
-    // While an event is shown and one of its trigger slots is empty.
-    bool IsEnabled() override;
-    void UpdateText() override { mText = Cmn_String(); }
-    void SetChoice(int32_t, int32_t, int32_t) override {}
-    GUI_PopupMenu* BuildMenu(uint32_t inFlags, int32_t& outA, int32_t& outB) override;
-    void OnPopupText(const Cmn_String& inText, int32_t inA, int32_t inB) override;
+
+protected:
+    int32_t CountItems(const DM_Event& inEvent) const override;
+    GUI_PopupMenu* BuildItemMenu() override;
+    void AddItem(int32_t inEvent, int32_t inSlot, uint32_t inWord) override;
 };
 
 // The kind of the edited trigger; its menu replaces the trigger.
-class GUI_EventTriggerTypePopup : public GUI_PopupMenuPane
+class GUI_EventTriggerTypePopup : public GUI_EventItemTypePopup
 {
 public:
     GUI_EventTriggerTypePopup(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                               Plt_Size inSize, GUI_EventsTriggerEditor* inEditor);
-    int32_t GetChoice() override { return 1; }
     void UpdateText() override;
-    void SetChoice(int32_t, int32_t, int32_t) override {}
-    GUI_PopupMenu* BuildMenu(uint32_t inFlags, int32_t& outA, int32_t& outB) override;
-    void OnPopupText(const Cmn_String& inText, int32_t inA, int32_t inB) override;
+
+protected:
+    GUI_PopupMenu* BuildTypeMenu() override;
+    void ReplaceItem(uint32_t inWord) override;
 
 private:
     GUI_EventsTriggerEditor* mEditor;
@@ -146,30 +143,27 @@ private:
     GUI_NumericTextEntry* mLevelEntry = nullptr;
 };
 
-class GUI_EventTriggerPane : public GUI_Pane
+class GUI_EventTriggerPane : public GUI_EventItemPane
 {
 public:
-    static constexpr int32_t cAddBitmap = -1314;
     static constexpr int32_t cCombinationBitmap = -1315;
 
     GUI_EventTriggerPane(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
                          GUI_EventsOptionsPane* inPane);
 
-    void Refresh();
-    // The selection changed: the pane follows the event now shown.
-    void FollowSelection();
-    bool TakeFocus() { return mTable->TakeFocus(); }
-    GUI_EventTriggerTable* GetTable() const { return mTable; }
-    GUI_EventsTriggerEditor* GetEditor() const { return mEditor; }
-    GUI_ActionButton* GetAddButton() const { return mAddButton; }
+    GUI_EventTriggerTable* GetTable() const
+    {
+        return static_cast<GUI_EventTriggerTable*>(mItemTable);
+    }
+    GUI_EventsTriggerEditor* GetEditor() const
+    {
+        return static_cast<GUI_EventsTriggerEditor*>(mItemEditor);
+    }
     GUI_EventsAddTriggerPopup* GetAddPopup() const { return mAddPopup; }
     GUI_ActionButton* GetCombinationButton() const { return mCombinationButton; }
     GUI_EventTriggerCombinationPopup* GetCombinationPopup() const { return mCombinationPopup; }
 
 private:
-    GUI_EventTriggerTable* mTable = nullptr;
-    GUI_EventsTriggerEditor* mEditor = nullptr;
-    GUI_ActionButton* mAddButton = nullptr;
     GUI_EventsAddTriggerPopup* mAddPopup = nullptr;
     GUI_ActionButton* mCombinationButton = nullptr;
     GUI_EventTriggerCombinationPopup* mCombinationPopup = nullptr;

@@ -8,8 +8,6 @@
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
-#include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
-#include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
@@ -301,7 +299,7 @@ void GUI_EventRowPane::OnDraw()
 
 GUI_EventsTable::GUI_EventsTable(CGUIPage* inOwner, GUI_Pane* inParent,
                                  GUI_EventsOptionsPane* inPane)
-    : GUI_DynamicPaneTable(inOwner, inParent, {0, 0}, {cWidth, 0}, 0, 1), mPane(inPane)
+    : GUI_ReorderableList(inOwner, inParent, {0, 0}, cWidth, false), mPane(inPane)
 {
     SetColumnWidth(cWidth);
     SetRowHeight(cRowHeight);
@@ -310,10 +308,7 @@ GUI_EventsTable::GUI_EventsTable(CGUIPage* inOwner, GUI_Pane* inParent,
     mNameEntry = std::make_unique<GUI_EventNameEntry>(this);
 }
 
-GUI_EventsTable::~GUI_EventsTable()
-{
-    KillAutoScroll();
-}
+GUI_EventsTable::~GUI_EventsTable() = default;
 
 GUI_ValuePane* GUI_EventsTable::CreateCellPane()
 {
@@ -509,8 +504,7 @@ void GUI_EventsTable::OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, in
         return;
     GUI_SendEventConfirmedCommand(-1, false);
     GUI_KeyHandler::SetFocus(this);
-    mPressed = true;
-    mPressPoint = {inX, inY};
+    NotePress({inX, inY});
     mDeferredClick = false;
     const int32_t number = inRow + 1;
     const GUI_EventsState state = GUI_EventsState::Read();
@@ -543,7 +537,7 @@ void GUI_EventsTable::OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t in
                                        int32_t inColumn, const Plt_Rect& inCell)
 {
     OnCellPress(inFlags & ~(kMK_Control | kMK_Shift), inX, inY, inRow, inColumn, inCell);
-    mPressed = false;
+    ForgetPress();
     mDeferredClick = false;
     Refresh();
     if (GUI_PopupMenu* menu = BuildContextMenu(inRow + 1))
@@ -567,121 +561,16 @@ bool GUI_EventsTable::OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent)
                                           { return inEvent != nullptr && inEvent->IsSelected(); });
     if (!selected)
         return false;
-    mDragContiguous = state.last - state.first + 1 == state.selected;
-    mDragFirstRow = state.first - 1;
-    mDragLastRow = state.last - 1;
-    mDragging = true;
     mDeferredClick = false;
-    mDragDestRow = -1;
-    InvalidateCell(row, 0, false);
-    UpdateDragDest(inCurrent);
+    StartRowDrag(row, state.first - 1, state.last - 1,
+                 state.last - state.first + 1 == state.selected, inCurrent);
     return true;
-}
-
-Plt_Rect GUI_EventsTable::VisibleRect()
-{
-    return GetClipRect().Offset(-mWindowRect.left, -mWindowRect.top);
-}
-
-void GUI_EventsTable::UpdateDragDest(Plt_Point inPoint)
-{
-    mDragPoint = inPoint;
-    const Plt_Rect visible = VisibleRect();
-    const int32_t y = std::clamp(inPoint.y, visible.top, visible.bottom);
-    int32_t index = std::clamp((y + cRowHeight / 2) / cRowHeight, 0, GetRowCount());
-    if (mDragContiguous && index >= mDragFirstRow && index <= mDragLastRow + 1)
-        index = -1;
-    if (index != mDragDestRow)
-    {
-        const int32_t old = mDragDestRow;
-        mDragDestRow = index;
-        InvalidateAround(old);
-        InvalidateAround(index);
-    }
-    if (inPoint.y < visible.top || inPoint.y >= visible.bottom)
-    {
-        if (mAutoScrollTimer == 0 && GetOwner() != nullptr)
-        {
-            mAutoScrollTicks = 0;
-            mAutoScrollTimer = GetOwner()->SetPaneTimer(this, cFirstAutoScroll);
-        }
-    }
-    else
-        KillAutoScroll();
-}
-
-void GUI_EventsTable::InvalidateAround(int32_t inIndex)
-{
-    if (inIndex < 0)
-        return;
-    for (int32_t row : {inIndex - 1, inIndex})
-        if (row >= 0 && row < GetRowCount())
-            InvalidateCell(row, 0, false);
-}
-
-void GUI_EventsTable::KillAutoScroll()
-{
-    if (mAutoScrollTimer != 0 && GetOwner() != nullptr)
-        GetOwner()->KillPaneTimer(this, mAutoScrollTimer);
-    mAutoScrollTimer = 0;
-}
-
-void GUI_EventsTable::OnTimer(uint32_t inTimerID)
-{
-    if (inTimerID == mAutoScrollTimer)
-        AutoScrollTick();
-}
-
-void GUI_EventsTable::AutoScrollTick()
-{
-    auto* scroller = dynamic_cast<GUI_ScrollPane*>(GetParent());
-    const Plt_Rect visible = VisibleRect();
-    if (!mDragging || scroller == nullptr)
-        return;
-    const auto scroll = [scroller](int32_t inRows)
-    {
-        if (GUI_ScrollBar* bar = scroller->GetScrollBar(true))
-            bar->ScrollBy(inRows);
-        else
-            scroller->ScrollBySteps(0, -inRows);
-    };
-    if (mDragPoint.y >= visible.bottom && visible.bottom < GetHeight())
-    {
-        scroll(1);
-        mDragPoint.y += cRowHeight;
-    }
-    else if (mDragPoint.y < visible.top && visible.top > 0)
-    {
-        scroll(-1);
-        mDragPoint.y -= cRowHeight;
-    }
-    if (mAutoScrollTicks++ == 2 && GetOwner() != nullptr)
-        GetOwner()->RestartPaneTimer(this, mAutoScrollTimer, cAutoScroll);
-    UpdateDragDest(mDragPoint);
-}
-
-void GUI_EventsTable::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool inCaptured)
-{
-    if (!inCaptured)
-        return;
-    if (mDragging)
-    {
-        UpdateDragDest({inX, inY});
-        return;
-    }
-    if (mPressed && (std::abs(inX - mPressPoint.x) > cDragThreshold ||
-                     std::abs(inY - mPressPoint.y) > cDragThreshold))
-    {
-        mPressed = false;
-        BeginDrag(mPressPoint, {inX, inY});
-    }
 }
 
 void GUI_EventsTable::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
 {
-    KillAutoScroll();
-    mPressed = false;
-    if (!mDragging)
+    EndPress();
+    if (!IsDragging())
     {
         if (mDeferredClick)
         {
@@ -694,10 +583,7 @@ void GUI_EventsTable::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
         }
         return;
     }
-    mDragging = false;
-    Invalidate(false, true);
-    const int32_t destination = mDragDestRow;
-    mDragDestRow = -1;
+    const int32_t destination = EndRowDrag();
     if (destination == -1)
         return;
     if (destination < 0 || destination > GUI_EventsState::Read().count)

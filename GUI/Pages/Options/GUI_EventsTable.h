@@ -7,8 +7,8 @@
 // from) is the list's own. Main thread only; the event list is read under the snapshots lock.
 #pragma once
 
+#include "GUI/Pages/GUI_ReorderableList.h"
 #include "GUI/Toolkit/Panes/GUI_ValuePane.h"
-#include "GUI/Toolkit/Tables/GUI_DynamicPaneTable.h"
 #include "GUI/Toolkit/Text/GUI_TextEditPane.h"
 
 #include <cstdint>
@@ -124,15 +124,12 @@ private:
     GUI_EventCellPane* mCells[4] = {};
 };
 
-class GUI_EventsTable : public GUI_DynamicPaneTable
+class GUI_EventsTable : public GUI_ReorderableList
 {
 public:
     static constexpr int32_t cRowHeight = 20;
     static constexpr int32_t cWidth = 360;
     static constexpr int32_t cStripesBitmap = -662;
-    static constexpr uint32_t cFirstAutoScroll = 330;
-    static constexpr uint32_t cAutoScroll = 110;
-    static constexpr int32_t cDragThreshold = 2;
 
     GUI_EventsTable(CGUIPage* inOwner, GUI_Pane* inParent, GUI_EventsOptionsPane* inPane);
     ~GUI_EventsTable() override;
@@ -154,8 +151,6 @@ public:
     void SetEditing(bool inEditing) { mEditing = inEditing; }
     bool IsEditing() const { return mEditing; }
     int32_t VisibleRows() const;
-    bool IsDragging() const { return mDragging; }
-    int32_t GetDragDestRow() const { return mDragDestRow; }
     GUI_EventNumberEntry* GetNumberEntry() const { return mNumberEntry.get(); }
     GUI_EventNameEntry* GetNameEntry() const { return mNameEntry.get(); }
 
@@ -169,10 +164,8 @@ public:
                           int32_t inColumn, const Plt_Rect& inCell) override;
     bool OnCellDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
                            int32_t inColumn, const Plt_Rect& inCell) override;
-    void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
     void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
     bool OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent) override;
-    void OnTimer(uint32_t inTimerID) override;
     void DrawBackground(Plt_DC* inDC) override;
     void OnPageShown() override;
 
@@ -183,11 +176,6 @@ public:
     bool WantsKeyFocus() override { return true; }
 
 private:
-    Plt_Rect VisibleRect();
-    void UpdateDragDest(Plt_Point inPoint);
-    void InvalidateAround(int32_t inIndex);
-    void AutoScrollTick();
-    void KillAutoScroll();
     void OpenEntry(GUI_EventsTableEntry& inEntry, int32_t inRow, int32_t inX);
     void OpenRenameEntry();
 
@@ -195,17 +183,6 @@ private:
     std::unique_ptr<GUI_EventNumberEntry> mNumberEntry;
     std::unique_ptr<GUI_EventNameEntry> mNameEntry;
     int32_t mCurrentEvent = 0;
-
-    bool mDragging = false;
-    int32_t mDragFirstRow = -1;
-    int32_t mDragLastRow = -1;
-    bool mDragContiguous = false;
-    int32_t mDragDestRow = -1;
-    Plt_Point mDragPoint{};
-    uint32_t mAutoScrollTimer = 0;
-    int32_t mAutoScrollTicks = 0;
-    bool mPressed = false;
-    Plt_Point mPressPoint{};
 
     bool mDeferredClick = false;
     bool mRangeClick = false;

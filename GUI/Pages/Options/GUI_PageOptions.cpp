@@ -2,9 +2,11 @@
 
 #include "GUI/Pages/Options/GUI_BussesOptionsPane.h"
 #include "GUI/Pages/Options/GUI_EventsOptionsPane.h"
+#include "GUI/Pages/Options/GUI_InteractionOptionsPane.h"
 #include "GUI/Pages/Options/GUI_MiscOptionsPane.h"
 #include "GUI/Pages/Options/GUI_PickOffOptionsPane.h"
 #include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
+#include "GUI/Pages/Options/GUI_SnapshotsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Pages/Options/GUI_TestScriptsPane.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
@@ -115,6 +117,10 @@ GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
         return new GUI_PlugInsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_PickOffPoints)
         return new GUI_PickOffOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    if (inPane == eOptionsPane_Snapshots)
+        return new GUI_SnapshotsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    if (inPane == eOptionsPane_Interaction)
+        return new GUI_InteractionOptionsPane(this, inRoot, cPanePosition, cPaneSize);
     if (inPane == eOptionsPane_Scripts)
         return new GUI_TestScriptsPane(this, inRoot, cPanePosition, cPaneSize);
     return new OptionsPlaceholderPane(this, inRoot, inPane);

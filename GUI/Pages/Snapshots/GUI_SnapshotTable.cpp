@@ -7,8 +7,6 @@
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
-#include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
-#include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
@@ -221,7 +219,7 @@ int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot
 // ---- Table
 
 GUI_SnapshotTable::GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition)
-    : GUI_DynamicPaneTable(inOwner, inParent, inPosition, {cWidth, 0}, 0, 1)
+    : GUI_ReorderableList(inOwner, inParent, inPosition, cWidth, true)
 {
     SetColumnWidth(cWidth);
     SetRowHeight(cRowHeight);
@@ -231,10 +229,7 @@ GUI_SnapshotTable::GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_
     mPositionEditor = std::make_unique<GUI_SnapshotPositionEditor>(this);
 }
 
-GUI_SnapshotTable::~GUI_SnapshotTable()
-{
-    KillAutoScroll();
-}
+GUI_SnapshotTable::~GUI_SnapshotTable() = default;
 
 GUI_ValuePane* GUI_SnapshotTable::CreateCellPane()
 {
@@ -402,7 +397,7 @@ void GUI_SnapshotTable::OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t 
                                          int32_t inColumn, const Plt_Rect& inCell)
 {
     OnCellPress(inFlags, inX, inY, inRow, inColumn, inCell);
-    mPressed = false;
+    ForgetPress();
     mPendingClick = false;
     if (GUI_PopupMenu* menu = BuildContextMenu())
         ShowMenuAtPress(*menu, inFlags, inX, inY);
@@ -414,8 +409,7 @@ void GUI_SnapshotTable::OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, 
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr)
         return;
-    mPressed = true;
-    mPressPoint = {inX, inY};
+    NotePress({inX, inY});
     mPendingClick = false;
     const int32_t number = inRow + 1;
     const int32_t target = console->GetImageValue(console->mCurrentSnapshot).mValue;
@@ -508,6 +502,7 @@ bool GUI_SnapshotTable::OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent)
     const int32_t row = inStart.y / cRowHeight;
     int32_t first = 0;
     int32_t last = 0;
+    bool contiguous = false;
     {
         DM_SnapshotsLock lock;
         if (row + 1 < 1 || row + 1 > console->GetNumberSnapshots())
@@ -517,133 +512,20 @@ bool GUI_SnapshotTable::OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent)
         if (!IsSelected(*console, row + 1))
             return false;
         SelectedEnds(*console, first, last);
-        mDragContiguous = last - first + 1 == console->GetNumberSelectedSnapshots();
+        contiguous = last - first + 1 == console->GetNumberSelectedSnapshots();
     }
-    mDragFirstRow = first - 1;
-    mDragLastRow = last - 1;
-    mDragging = true;
     mPendingClick = false;
-    mDragDestRow = -1;
-    InvalidateCell(row, 0, false);
-    UpdateDragDest(inCurrent);
+    StartRowDrag(row, first - 1, last - 1, contiguous, inCurrent);
     return true;
-}
-
-Plt_Rect GUI_SnapshotTable::VisibleRect()
-{
-    return GetClipRect().Offset(-mWindowRect.left, -mWindowRect.top);
-}
-
-void GUI_SnapshotTable::UpdateDragDest(Plt_Point inPoint)
-{
-    mDragPoint = inPoint;
-    const Plt_Rect visible = VisibleRect();
-    const bool across = inPoint.x >= visible.left && inPoint.x < visible.right;
-    int32_t index = -1;
-    if (across)
-    {
-        const int32_t y = std::clamp(inPoint.y, visible.top, visible.bottom);
-        index = std::clamp((y + cRowHeight / 2) / cRowHeight, 0, GetRowCount());
-        if (mDragContiguous && index >= mDragFirstRow && index <= mDragLastRow + 1)
-            index = -1;
-    }
-    if (index != mDragDestRow)
-    {
-        const int32_t old = mDragDestRow;
-        mDragDestRow = index;
-        InvalidateAround(old);
-        InvalidateAround(index);
-    }
-    if (across && (inPoint.y < visible.top || inPoint.y >= visible.bottom))
-    {
-        if (mAutoScrollTimer == 0 && GetOwner() != nullptr)
-        {
-            mAutoScrollTicks = 0;
-            mAutoScrollTimer = GetOwner()->SetPaneTimer(this, cFirstAutoScroll);
-        }
-    }
-    else
-        KillAutoScroll();
-}
-
-void GUI_SnapshotTable::InvalidateAround(int32_t inIndex)
-{
-    if (inIndex < 0)
-        return;
-    for (int32_t row : {inIndex - 1, inIndex})
-        if (row >= 0 && row < GetRowCount())
-            InvalidateCell(row, 0, false);
-}
-
-void GUI_SnapshotTable::KillAutoScroll()
-{
-    if (mAutoScrollTimer != 0 && GetOwner() != nullptr)
-        GetOwner()->KillPaneTimer(this, mAutoScrollTimer);
-    mAutoScrollTimer = 0;
-}
-
-void GUI_SnapshotTable::OnTimer(uint32_t inTimerID)
-{
-    if (inTimerID == mAutoScrollTimer)
-        AutoScrollTick();
-}
-
-void GUI_SnapshotTable::AutoScrollTick()
-{
-    auto* scroller =
-        GetParent() != nullptr ? dynamic_cast<GUI_ScrollPane*>(GetParent()->GetParent()) : nullptr;
-    const Plt_Rect visible = VisibleRect();
-    if (!mDragging || scroller == nullptr || mDragPoint.x < visible.left ||
-        mDragPoint.x >= visible.right)
-        return;
-    // Through the bar when there is one, which keeps the position in its range.
-    const auto scroll = [scroller](int32_t inRows)
-    {
-        if (GUI_ScrollBar* bar = scroller->GetScrollBar(true))
-            bar->ScrollBy(inRows);
-        else
-            scroller->ScrollBySteps(0, -inRows);
-    };
-    if (mDragPoint.y >= visible.bottom && visible.bottom < GetHeight())
-    {
-        scroll(1);
-        mDragPoint.y += cRowHeight;
-    }
-    else if (mDragPoint.y < visible.top && visible.top > 0)
-    {
-        scroll(-1);
-        mDragPoint.y -= cRowHeight;
-    }
-    if (mAutoScrollTicks++ == 2 && GetOwner() != nullptr)
-        GetOwner()->RestartPaneTimer(this, mAutoScrollTimer, cAutoScroll);
-    UpdateDragDest(mDragPoint);
-}
-
-void GUI_SnapshotTable::OnMouseMove(uint32_t, int32_t inX, int32_t inY, bool inCaptured)
-{
-    if (!inCaptured)
-        return;
-    if (mDragging)
-    {
-        UpdateDragDest({inX, inY});
-        return;
-    }
-    if (mPressed && (std::abs(inX - mPressPoint.x) > cDragThreshold ||
-                     std::abs(inY - mPressPoint.y) > cDragThreshold))
-    {
-        mPressed = false;
-        BeginDrag(mPressPoint, {inX, inY});
-    }
 }
 
 void GUI_SnapshotTable::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
 {
-    KillAutoScroll();
-    mPressed = false;
+    EndPress();
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr)
         return;
-    if (!mDragging)
+    if (!IsDragging())
     {
         if (mPendingClick)
         {
@@ -660,24 +542,22 @@ void GUI_SnapshotTable::OnLButtonUp(uint32_t, int32_t inX, int32_t inY)
         }
         return;
     }
-    mDragging = false;
-    Invalidate(false, true);
-    if (mDragDestRow == -1)
+    const int32_t destination = EndRowDrag();
+    if (destination == -1)
         return;
     int32_t count = 0;
     {
         DM_SnapshotsLock lock;
         count = console->GetNumberSnapshots();
     }
-    if (mDragDestRow < 0 || mDragDestRow > count)
+    if (destination < 0 || destination > count)
     {
         Cmn_Assert::FailedVerify(
             "mDragDestRow >= 0 && mDragDestRow <= (gConsole->GetNumberSnapshots())", __FILE__,
             __LINE__);
         return;
     }
-    GUI_SendSnapshotCommand(eSnapshotCommand_Move, mDragDestRow + 1);
-    mDragDestRow = -1;
+    GUI_SendSnapshotCommand(eSnapshotCommand_Move, destination + 1);
 }
 
 void GUI_SnapshotTable::DrawBackground(Plt_DC* inDC)

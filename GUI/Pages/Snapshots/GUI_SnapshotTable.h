@@ -7,8 +7,8 @@
 // Main thread only; the snapshots lock is taken for each read.
 #pragma once
 
+#include "GUI/Pages/GUI_ReorderableList.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotCellPane.h"
-#include "GUI/Toolkit/Tables/GUI_DynamicPaneTable.h"
 #include "GUI/Toolkit/Text/GUI_TextEditPane.h"
 
 #include <cstdint>
@@ -86,14 +86,11 @@ private:
 // inSnapshot, with the selection as the console holds it. Read under the snapshots lock.
 int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot, int32_t inTyped);
 
-class GUI_SnapshotTable : public GUI_DynamicPaneTable
+class GUI_SnapshotTable : public GUI_ReorderableList
 {
 public:
     static constexpr int32_t cRowHeight = 20;
     static constexpr int32_t cWidth = 360;
-    static constexpr uint32_t cFirstAutoScroll = 330;
-    static constexpr uint32_t cAutoScroll = 110;
-    static constexpr int32_t cDragThreshold = 2;
 
     GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition);
     ~GUI_SnapshotTable() override;
@@ -115,8 +112,6 @@ public:
     // A double-click at a table point tries the name and the position editors there.
     bool StartEditAt(int32_t inRow, int32_t inX, int32_t inY);
 
-    bool IsDragging() const { return mDragging; }
-    int32_t GetDragDestRow() const { return mDragDestRow; }
     GUI_SnapshotNameEditor* GetNameEditor() const { return mNameEditor.get(); }
     GUI_SnapshotPositionEditor* GetPositionEditor() const { return mPositionEditor.get(); }
     void SetEditing(bool inEditing) { mEditing = inEditing; }
@@ -133,10 +128,8 @@ public:
                           int32_t inColumn, const Plt_Rect& inCell) override;
     bool OnCellDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
                            int32_t inColumn, const Plt_Rect& inCell) override;
-    void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
     void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
     bool OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent) override;
-    void OnTimer(uint32_t inTimerID) override;
     void DrawBackground(Plt_DC* inDC) override;
     void OnPageShown() override;
 
@@ -147,12 +140,6 @@ public:
     bool WantsKeyFocus() override { return mWantsKeyFocus; }
 
 private:
-    // The visible rectangle of the table, in table coordinates.
-    Plt_Rect VisibleRect();
-    void UpdateDragDest(Plt_Point inPoint);
-    void InvalidateAround(int32_t inIndex);
-    void AutoScrollTick();
-    void KillAutoScroll();
     void RequestTarget(int32_t inNumber);
     void StepTarget(int32_t inStep, bool inWrap);
     void ReadLayout();
@@ -161,18 +148,6 @@ private:
     std::unique_ptr<GUI_SnapshotPositionEditor> mPositionEditor;
     GUI_SnapshotColumns mColumns;
     GUI_SnapshotRowLayout mLayout;
-
-    // Drag state.
-    bool mDragging = false;
-    int32_t mDragFirstRow = -1;
-    int32_t mDragLastRow = -1;
-    bool mDragContiguous = false;
-    int32_t mDragDestRow = -1;
-    Plt_Point mDragPoint{};
-    uint32_t mAutoScrollTimer = 0;
-    int32_t mAutoScrollTicks = 0;
-    bool mPressed = false;
-    Plt_Point mPressPoint{};
 
     bool mOpenNameEditorAtTarget = false;
     bool mExtendingSelection = false;

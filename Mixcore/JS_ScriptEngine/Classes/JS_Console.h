@@ -65,15 +65,24 @@ public:
     static bool CSDownload(JS_Call& ioCall);
     static bool CSMonitorChanges(JS_Call& ioCall);
     static bool WaitForModule(JS_Call& ioCall);
-    // Function switches, foot switches and GPIO.
-    static bool PressFunctionSwitch(JS_Call& ioCall);
-    static bool IsFunctionSwitchPressed(JS_Call& ioCall);
-    static bool PressFootswitch(JS_Call& ioCall);
-    static bool IsFootswitchPressed(JS_Call& ioCall);
-    static bool CloseGPI(JS_Call& ioCall);
-    static bool IsGPIClosed(JS_Call& ioCall);
-    static bool CloseGPO(JS_Call& ioCall);
-    static bool IsGPOClosed(JS_Call& ioCall);
+    // Function switches, foot switches and GPIO: pressing or closing one (a request of its flag)
+    // and reading it, each call a row of the switch table.
+    enum ESwitchCall : int32_t
+    {
+        eSwitchCall_PressFunctionSwitch,
+        eSwitchCall_IsFunctionSwitchPressed,
+        eSwitchCall_PressFootswitch,
+        eSwitchCall_IsFootswitchPressed,
+        eSwitchCall_CloseGPI,
+        eSwitchCall_IsGPIClosed,
+        eSwitchCall_CloseGPO,
+        eSwitchCall_IsGPOClosed,
+    };
+    template <ESwitchCall tCall> static bool SwitchCall(JS_Call& ioCall)
+    {
+        return CallSwitch(ioCall, tCall);
+    }
+    static bool CallSwitch(JS_Call& ioCall, ESwitchCall inCall);
     // The test oscillator, MIDI time code and program changes, the current time code.
     static bool SetOscillator(JS_Call& ioCall);
     static bool SetOscillatorType(JS_Call& ioCall);

@@ -88,48 +88,6 @@ bool ModuleIsReady(DM_SharedConsole& inConsole, int32_t inBus, int32_t inModule)
     return DM_IsDevicePresent(DM_DeviceStatus(inConsole, inBus - 1, inModule).GetValue());
 }
 
-// A switch's number checked against its count; out of range reports inMessage.
-DM_Property<bool>* NumberedSwitch(JS_Call& ioCall, DM_Property<bool>* inSwitches, int32_t inCount,
-                                  const char* inMessage)
-{
-    const int32_t number = ioCall.GetInt(0);
-    if (number < 1 || number > inCount)
-    {
-        ioCall.ReportError("%s", inMessage);
-        return nullptr;
-    }
-    return &inSwitches[number - 1];
-}
-
-// The switch array of a Press/Close or Is function, by the console's member.
-using SwitchArray = DM_Property<bool>* (*)(DM_SharedConsole&);
-
-bool RequestSwitch(JS_Call& ioCall, const char* inFunction, SwitchArray inArray, int32_t inCount,
-                   const char* inMessage)
-{
-    DM_SharedConsole* console = JS_Console::ConsoleOfCall(ioCall, inFunction, 2);
-    if (console == nullptr)
-        return false;
-    DM_Property<bool>* flag = NumberedSwitch(ioCall, inArray(*console), inCount, inMessage);
-    if (flag == nullptr)
-        return false;
-    flag->RequestSetValue(ioCall.GetBool(1));
-    return true;
-}
-
-bool ReadSwitch(JS_Call& ioCall, const char* inFunction, SwitchArray inArray, int32_t inCount,
-                const char* inMessage)
-{
-    DM_SharedConsole* console = JS_Console::ConsoleOfCall(ioCall, inFunction, 1);
-    if (console == nullptr)
-        return false;
-    const DM_Property<bool>* flag = NumberedSwitch(ioCall, inArray(*console), inCount, inMessage);
-    if (flag == nullptr)
-        return false;
-    ioCall.SetBool(flag->GetValue());
-    return true;
-}
-
 DM_Property<bool>* FunctionSwitches(DM_SharedConsole& inConsole)
 {
     return &DM_FunctionSwitch(inConsole, 0);
@@ -147,6 +105,35 @@ DM_Property<bool>* GPOs(DM_SharedConsole& inConsole)
     return inConsole.mGPIOutputs;
 }
 
+// The switches of a call: their array by the console's member, their count, the call's name and
+// its report of a number out of range; a read (one argument) or a request (two).
+using SwitchArray = DM_Property<bool>* (*)(DM_SharedConsole&);
+struct SwitchCallRow
+{
+    const char* mFunction;
+    SwitchArray mArray;
+    int32_t mCount;
+    const char* mOutOfRange;
+    bool mRead;
+};
+// In the order of JS_Console::ESwitchCall.
+constexpr SwitchCallRow cSwitchCalls[] = {
+    {"Console::PressFunctionSwitch", &FunctionSwitches, 8,
+     "Console::PressFunctionSwitch - Function Switch number out of range", false},
+    {"Console::IsFunctionSwitchPressed", &FunctionSwitches, 8,
+     "Console::IsFunctionSwitchPressed - Function Switch number out of range", true},
+    {"Console::PressFootswitch", &FootSwitches, 2,
+     "Console::PressFootswitch - Footswitch number out of range", false},
+    {"Console::IsFootswitchPressed", &FootSwitches, 2,
+     "Console::IsFootswitchPressed - Footswitch Switch number out of range", true},
+    {"Console::CloseGPI", &GPIs, 8, "Console::CloseGPI - GPI number out of range", false},
+    {"Console::IsGPIClosed", &GPIs, 8, "Console::IsGPIClosed - GPI Switch number out of range",
+     true},
+    {"Console::CloseGPO", &GPOs, 8, "Console::CloseGPO - GPO number out of range", false},
+    {"Console::IsGPOClosed", &GPOs, 8, "Console::IsGPOClosed - GPO Switch number out of range",
+     true},
+};
+
 // The value of the first prefix that the word begins with (letter case ignored); -1 for none.
 struct HardwarePrefix
 {
@@ -160,6 +147,31 @@ int32_t HardwarePrefixValue(const Cmn_String& inWord, const HardwarePrefix (&inP
         if (inWord.BeginsWith(prefix.mPrefix, false))
             return prefix.mValue;
     return -1;
+}
+
+// The value of the call's word (argument 0, as inMatch makes it) by the table; -1 after tracing
+// the word as it was given between inBefore and inAfter.
+template <size_t N>
+int32_t WordOfCall(JS_Call& ioCall, const HardwarePrefix (&inPrefixes)[N], const char* inBefore,
+                   const char* inAfter, Cmn_String (*inMatch)(const Cmn_String&) = nullptr)
+{
+    const Cmn_String word = ioCall.GetText(0);
+    const int32_t value =
+        HardwarePrefixValue(inMatch != nullptr ? inMatch(word) : word, inPrefixes);
+    if (value < 0)
+        JS_Trace("%s%s%s", inBefore, word.c_str(), inAfter);
+    return value;
+}
+
+// Requests the call's one bool argument of the console's property that inProperty names.
+template <typename PropertyOf>
+bool RequestBoolOfCall(JS_Call& ioCall, const char* inFunction, PropertyOf inProperty)
+{
+    DM_SharedConsole* console = JS_Console::ConsoleOfCall(ioCall, inFunction, 1);
+    if (console == nullptr)
+        return false;
+    inProperty(*console).RequestSetValue(ioCall.GetBool(0));
+    return true;
 }
 
 // A show's path below the shows folder, or the reason there is none.
@@ -255,6 +267,26 @@ bool JS_Console::CSDownload(JS_Call& ioCall)
     return DoCSDownload(*console, ioCall.GetText(0), ioCall.GetInt(1), ioCall.GetInt(2));
 }
 
+bool JS_Console::CallSwitch(JS_Call& ioCall, ESwitchCall inCall)
+{
+    const SwitchCallRow& row = cSwitchCalls[inCall];
+    DM_SharedConsole* console = ConsoleOfCall(ioCall, row.mFunction, row.mRead ? 1 : 2);
+    if (console == nullptr)
+        return false;
+    const int32_t number = ioCall.GetInt(0);
+    if (number < 1 || number > row.mCount)
+    {
+        ioCall.ReportError("%s", row.mOutOfRange);
+        return false;
+    }
+    DM_Property<bool>& flag = row.mArray(*console)[number - 1];
+    if (row.mRead)
+        ioCall.SetBool(flag.GetValue());
+    else
+        flag.RequestSetValue(ioCall.GetBool(1));
+    return true;
+}
+
 bool JS_Console::CSMonitorChanges(JS_Call& ioCall)
 {
     DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::CSMonitorChanges", 1);
@@ -279,62 +311,12 @@ bool JS_Console::WaitForModule(JS_Call& ioCall)
     return true;
 }
 
-bool JS_Console::PressFunctionSwitch(JS_Call& ioCall)
-{
-    return RequestSwitch(ioCall, "Console::PressFunctionSwitch", &FunctionSwitches, 8,
-                         "Console::PressFunctionSwitch - Function Switch number out of range");
-}
-
-bool JS_Console::IsFunctionSwitchPressed(JS_Call& ioCall)
-{
-    return ReadSwitch(ioCall, "Console::IsFunctionSwitchPressed", &FunctionSwitches, 8,
-                      "Console::IsFunctionSwitchPressed - Function Switch number out of range");
-}
-
-bool JS_Console::PressFootswitch(JS_Call& ioCall)
-{
-    return RequestSwitch(ioCall, "Console::PressFootswitch", &FootSwitches, 2,
-                         "Console::PressFootswitch - Footswitch number out of range");
-}
-
-bool JS_Console::IsFootswitchPressed(JS_Call& ioCall)
-{
-    return ReadSwitch(ioCall, "Console::IsFootswitchPressed", &FootSwitches, 2,
-                      "Console::IsFootswitchPressed - Footswitch Switch number out of range");
-}
-
-bool JS_Console::CloseGPI(JS_Call& ioCall)
-{
-    return RequestSwitch(ioCall, "Console::CloseGPI", &GPIs, 8,
-                         "Console::CloseGPI - GPI number out of range");
-}
-
-bool JS_Console::IsGPIClosed(JS_Call& ioCall)
-{
-    return ReadSwitch(ioCall, "Console::IsGPIClosed", &GPIs, 8,
-                      "Console::IsGPIClosed - GPI Switch number out of range");
-}
-
-bool JS_Console::CloseGPO(JS_Call& ioCall)
-{
-    return RequestSwitch(ioCall, "Console::CloseGPO", &GPOs, 8,
-                         "Console::CloseGPO - GPO number out of range");
-}
-
-bool JS_Console::IsGPOClosed(JS_Call& ioCall)
-{
-    return ReadSwitch(ioCall, "Console::IsGPOClosed", &GPOs, 8,
-                      "Console::IsGPOClosed - GPO Switch number out of range");
-}
-
 bool JS_Console::SetOscillator(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::SetOscillator", 1);
-    if (console == nullptr)
-        return false;
-    DM_TalkbackOscSwitch(*console, eDM_TalkbackOscSwitch_OscillatorsToMasters)
-        .RequestSetValue(ioCall.GetBool(0));
-    return true;
+    return RequestBoolOfCall(
+        ioCall, "Console::SetOscillator", [](DM_SharedConsole & inConsole) -> auto& {
+            return DM_TalkbackOscSwitch(inConsole, eDM_TalkbackOscSwitch_OscillatorsToMasters);
+        });
 }
 
 bool JS_Console::SetOscillatorType(JS_Call& ioCall)
@@ -346,13 +328,11 @@ bool JS_Console::SetOscillatorType(JS_Call& ioCall)
     static constexpr HardwarePrefix cTypes[] = {{"100Hz", 0}, {"1kHz", 1},         {"10kHz", 2},
                                                 {"Sine", 3},  {"VariableSine", 3}, {"Pink", 4},
                                                 {"White", 5}};
-    const Cmn_String type = ioCall.GetText(0);
-    const int32_t value = HardwarePrefixValue(JS_NormaliseKeyword(type, false), cTypes);
+    const int32_t value =
+        WordOfCall(ioCall, cTypes, "Invalid oscillator type '", "'.",
+                   [](const Cmn_String& inWord) { return JS_NormaliseKeyword(inWord, false); });
     if (value < 0)
-    {
-        JS_Trace("Invalid oscillator type '%s'.", type.c_str());
         return true;
-    }
     console->mTestSignalType.RequestSetValue(value);
     console->mTestSignalLevel.RequestSetValue(JS_WholeToTenths(ioCall.GetInt(1)));
     console->mVariableTestTone.RequestSetValue(ioCall.GetInt(2));
@@ -366,22 +346,17 @@ bool JS_Console::ControlMTC(JS_Call& ioCall)
         return false;
     static constexpr HardwarePrefix cCommands[] = {
         {"stop", 0}, {"start", 1}, {"resu", 1}, {"pau", 2}};
-    const Cmn_String command = ioCall.GetText(0);
-    const int32_t value = HardwarePrefixValue(command, cCommands);
-    if (value < 0)
-        JS_Trace("Invalid parameter value: '%s'", command.c_str());
-    else
+    const int32_t value = WordOfCall(ioCall, cCommands, "Invalid parameter value: '", "'");
+    if (value >= 0)
         SendCommand(*console, cMTCCommandDomain, value);
     return true;
 }
 
 bool JS_Console::ChaseMTC(JS_Call& ioCall)
 {
-    DM_SharedConsole* console = ConsoleOfCall(ioCall, "Console::ChaseMTC", 1);
-    if (console == nullptr)
-        return false;
-    DM_IsChasingTimeCode(*console).RequestSetValue(ioCall.GetBool(0));
-    return true;
+    return RequestBoolOfCall(
+        ioCall, "Console::ChaseMTC",
+        [](DM_SharedConsole & inConsole) -> auto& { return DM_IsChasingTimeCode(inConsole); });
 }
 
 bool JS_Console::SetMTCMode(JS_Call& ioCall)
@@ -390,11 +365,8 @@ bool JS_Console::SetMTCMode(JS_Call& ioCall)
     if (console == nullptr)
         return false;
     static constexpr HardwarePrefix cModes[] = {{"of", 0}, {"re", 1}, {"ge", 2}};
-    const Cmn_String mode = ioCall.GetText(0);
-    const int32_t value = HardwarePrefixValue(mode, cModes);
-    if (value < 0)
-        JS_Trace("Invalid MTC mode: '%s'", mode.c_str());
-    else
+    const int32_t value = WordOfCall(ioCall, cModes, "Invalid MTC mode: '", "'");
+    if (value >= 0)
         console->mMTCMode.RequestSetValue(value);
     return true;
 }

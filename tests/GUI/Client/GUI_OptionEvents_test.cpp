@@ -111,6 +111,22 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         {[&] { Toggle(DM_TalkbackOscSwitch(*mConsole, 1)); }, 70, false},
         {[&] { Toggle(DM_TalkbackOscSwitch(*mConsole, 2)); }, 71, false},
         {[&] { Toggle(DM_TalkbackOscSwitch(*mConsole, 5)); }, 74, false},
+        // The snapshots pane's channels, cross-fade time, list centring and detected rate.
+        {[&] { mConsole->mMIDIRecallOutputChannel.SetValue(4); }, 81, false},
+        {[&] { mConsole->mMIDIControlChannel.SetValue(4); }, 82, false},
+        {[&] { mConsole->mDefaultXFadeTime.SetValue(25); }, 93, false},
+        {[&] { DM_SnapshotSetting(*mConsole).SetValue(7); }, 96, false},
+        {[&] { Toggle(DM_MTCRateDetected(*mConsole)); }, 89, false},
+        // The interaction pane's safe switches, meter settings, displays and lights.
+        {[&] { DM_SafeButtonMode(*mConsole).SetValue(2); }, 67, false},
+        {[&] { mConsole->mClipMargins[1].SetValue(3); }, 45, false},
+        {[&] { mConsole->mMeterHoldTimeOuts[0].SetValue(3); }, 46, false},
+        {[&] { mConsole->mMeterHoldTimeOuts[1].SetValue(3); }, 47, false},
+        {[&] { mConsole->mScribbleViewingAngle.SetValue(1); }, 99, false},
+        {[&] { Toggle(mConsole->mShowValueWhileMovingFader); }, 100, false},
+        {[&] { Toggle(DM_ShowVCAContribution(*mConsole)); }, 128, false},
+        {[&] { mConsole->mLEDBrightness.SetValue(3); }, 119, false},
+        {[&] { mConsole->mLittliteBrightness.SetValue(3); }, 120, false},
     };
     for (const Row& row : rows)
     {
@@ -120,6 +136,13 @@ TEST_F(GUI_OptionEventsTest, AnOptionIsItsCodeOnThePageAndForSomeOnTheFooter)
         EXPECT_EQ(mFooter.Take(),
                   row.mFooter ? std::vector<std::string>{hook} : std::vector<std::string>{});
     }
+}
+
+// The pans' switch is one of the snapshot options (135) and the Options page's own 137.
+TEST_F(GUI_OptionEventsTest, ThePansFollowingSnapshotsIsBothItsCodes)
+{
+    Toggle(DM_PanFollowsSnapshots(*mConsole));
+    EXPECT_THAT(mPage.Take(), ElementsAre("OnPageCommand 135", "OnPageCommand 137"));
 }
 
 TEST_F(GUI_OptionEventsTest, TheAuxOptionsFollowTheBusModeTheGUIStartedWith)

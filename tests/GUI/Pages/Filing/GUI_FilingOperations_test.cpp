@@ -9,6 +9,7 @@
 #include "GUI/Pages/Filing/GUI_FilingListAdapters.h"
 #include "GUI/Pages/Filing/GUI_FilingListLinks.h"
 #include "GUI/Pages/Filing/GUI_FilingListTable.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenuPane.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
@@ -451,6 +452,38 @@ TEST_F(GUI_FilingListsTest, ANewFolderOpensForRenamingWhenTheMonitorReportsIt)
     const int32_t row = mModel->GetFolderCollection()->FindCollection("Untitled 1")->GetIndex();
     EXPECT_EQ(mFolders->GetRenameEdit()->GetRow(), row);
     EXPECT_STREQ(mFolders->GetRenameEdit()->GetText().c_str(), "Untitled 1");
+}
+
+namespace
+{
+// A drop-down that counts how often its text is read again.
+class Kt_CountingChoicePane : public GUI_ChoicePopupPane
+{
+public:
+    Kt_CountingChoicePane(CGUIPage* inOwner, GUI_Pane* inParent)
+        : GUI_ChoicePopupPane(inOwner, inParent, {0, 220}, {200, 20}, nullptr, 0, 12, "Arial", 0,
+                              ePlacement_Below)
+    {
+    }
+    void UpdateText() override
+    {
+        ++mUpdates;
+        GUI_ChoicePopupPane::UpdateText();
+    }
+    int32_t mUpdates = 0;
+};
+} // namespace
+
+TEST_F(GUI_FilingListsTest, AFolderDropDownFollowsTheFoldersAloneAndIsReadOnItsCreation)
+{
+    auto* pane = new Kt_CountingChoicePane(&Page(), Root());
+    GUI_FilingFolderChoiceLink link(*mModel, pane);
+    EXPECT_EQ(pane->mUpdates, 1);
+    mFolderAdapter->Select(0, eGUI_SelectFlag_Left);
+    const int32_t afterFolder = pane->mUpdates;
+    EXPECT_GT(afterFolder, 1) << "a folder's selection is shown";
+    mFileAdapter->Select(0, eGUI_SelectFlag_Left);
+    EXPECT_EQ(pane->mUpdates, afterFolder) << "a file's selection is not the drop-down's";
 }
 
 TEST_F(GUI_FilingListsTest, ButtonsWaitForTheSelectionAndForAReadyFilingState)

@@ -232,11 +232,14 @@ TEST_F(GUI_EventsOptionsPaneTest, DraggingTheSelectionSendsTheMoveToTheInsertion
         int32_t dropRow;
         int32_t dropY;
         std::vector<std::string> sent;
+        int32_t dropX = 150; // across the row; the list is 360 wide
     } cases[] = {
         {"below row 10", 9, 15, {"command 27 3 11 0 0"}},
         {"onto the block itself", 5, 15, {}},
         {"just below the block", 7, 2, {}},
         {"above the first row", 0, 2, {"command 27 3 1 0 0"}},
+        // Unlike the snapshot list, the events list takes a drop beside it by its height alone.
+        {"beside the list", 9, 15, {"command 27 3 11 0 0"}, 380},
     };
     for (const auto& c : cases)
     {
@@ -245,7 +248,7 @@ TEST_F(GUI_EventsOptionsPaneTest, DraggingTheSelectionSendsTheMoveToTheInsertion
         const Plt_Point from = Row(5);
         Input().Press(from.x, from.y);
         Input().Move(from.x, from.y + 5);
-        const Plt_Point to = Row(c.dropRow);
+        const Plt_Point to = Row(c.dropRow, c.dropX);
         Input().Move(to.x, to.y - 10 + c.dropY);
         Draw();
         EXPECT_TRUE(mPane->GetEventsTable()->IsDragging());

@@ -174,6 +174,8 @@ TEST_F(GUI_PageOptionsTest, TheStepsAndJumpsSkipTheHiddenTabs)
     // The data model's step command reaches the same steps.
     page.ShowTab(1);
     EXPECT_EQ(Tab().Get(), 1);
+    // The steps passed the interaction tab, which says what it does not show yet.
+    EXPECT_THAT(TakeReports(), HasSubstr("The Ethernet control section is not built yet"));
 }
 
 // A tab stored by a test-mode run that this run hides moves the selection at creation; test mode

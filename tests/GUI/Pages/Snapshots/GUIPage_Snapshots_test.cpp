@@ -132,11 +132,13 @@ TEST_F(GUIPage_SnapshotsTest, DraggingTheSelectionSendsTheMoveToTheInsertionPoin
         int32_t dropRow; // the row whose lower half the pointer ends on
         int32_t dropY;   // within that row
         std::vector<std::string> sent;
+        int32_t dropX = 100; // across the row; the list is 360 wide
     } cases[] = {
         {"below row 10", 9, 15, {"command 5 27 11 0 0"}},
         {"into the block's own gap", 5, 15, {}},
         {"after the last row", 11, 18, {"command 5 27 13 0 0"}},
         {"above the first row", 0, 2, {"command 5 27 1 0 0"}},
+        {"beside the list", 9, 15, {}, 380},
     };
     for (const auto& c : cases)
     {
@@ -145,7 +147,7 @@ TEST_F(GUIPage_SnapshotsTest, DraggingTheSelectionSendsTheMoveToTheInsertionPoin
         const Plt_Point from = Row(5);
         Input().Press(from.x, from.y);
         Input().Move(from.x, from.y + 5);
-        const Plt_Point to = Row(c.dropRow);
+        const Plt_Point to = Row(c.dropRow, c.dropX);
         Input().Move(to.x, to.y - 10 + c.dropY);
         Draw();
         EXPECT_TRUE(mPage->GetTable()->IsDragging());

@@ -190,6 +190,18 @@ const std::vector<Need>& Needs()
         {-383, 6, 143, 42},
         {-384, 6, 143, 42},
         {-395, 6},
+        // The snapshots options pane: the aux pairs' link headers and the caption of 24 auxes;
+        // the interaction pane's viewing-angle chooser.
+        {-671, 2},
+        {-672, 2},
+        {-673, 2},
+        {-674, 2},
+        {-675, 2},
+        {-676, 2},
+        {-677, 2},
+        {-678, 2},
+        {-935, 1, 830, 14},
+        {-781, 3},
     };
     return sNeeds;
 }
