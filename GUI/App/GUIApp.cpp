@@ -1,5 +1,7 @@
 #include "GUI/App/GUIApp.h"
 
+#include "Shared/LS_InstallerCollection.h"
+
 #include "Filing/Cmn_CopyHandler.h"
 #include "Filing/FL_Observatory.h"
 #include "GUI/App/GUI_AppShell.h"
@@ -61,6 +63,8 @@ void CGUIApp::Teardown()
 {
     // A start-up that did not end leaves its splash and handlers.
     EndStart();
+    // No installer may ask through a window that goes.
+    LS_InstallerCollection::SetLicenseWindow(nullptr);
     // A copy still under way ends here: its temporary file goes, every target stays whole.
     mCopyHandler.reset();
     mDateCheckUpdater.reset();

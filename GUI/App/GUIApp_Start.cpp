@@ -5,6 +5,7 @@
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_DateTimeCheckUpdater.h"
 #include "GUI/Pages/Options/GUI_DateTimeCheckAlert.h"
+#include "GUI/Pages/Options/GUI_LicenseWindow.h"
 
 #include "Filing/Cmn_CopyHandler.h"
 #include "Filing/FL_Observatory.h"
@@ -225,6 +226,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         return Refuse();
 
     gGUISettings.Create(Cmn_Preferences::Registry, "GUI Settings");
+    // The plug-in installer asks the user through the GUI's own window.
+    LS_InstallerCollection::SetLicenseWindow(&GUI_ShowLicenseAgreement);
     mSettings = std::make_unique<GUI_Mixcore>();
     gGUIMixcore = mSettings.get();
     mGUItoDMWriter = new GUI_GUItoDMPipe;
