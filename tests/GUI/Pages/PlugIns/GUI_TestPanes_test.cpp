@@ -118,7 +118,7 @@ protected:
         mDesk->Desk().KeyDown(kVK_LControl);
         mDesk->Desk().KeyDown(kVK_LShift);
         mDesk->Pump();
-        mPage->OnKeyDown('T', 1, 0);
+        mPage->SendMessage(kWM_KeyDown, 'T', 0);
         mDesk->Desk().KeyUp(kVK_LShift);
         mDesk->Desk().KeyUp(kVK_LControl);
         mDesk->Pump();
