@@ -10,6 +10,7 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_AttentionAlerts.h"
+#include "GUI/App/GUI_AutomationTraceSink.h"
 #include "GUI/App/GUI_ConfigurationCheck.h"
 #include "GUI/App/GUI_DSPCommunicationAlert.h"
 #include "GUI/App/GUI_EventHandlers.h"
@@ -54,6 +55,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
+#include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
@@ -63,6 +65,8 @@
 #include "Shared/LS_PresetCollections.h"
 #include "Shared/LS_RemoteProcess.h"
 #include "Shared/LS_Startel.h"
+
+#include <boost/make_shared.hpp>
 
 namespace
 {
@@ -303,6 +307,7 @@ void CGUIApp::InstallWatchers()
     GUI_InstallStartupBehaviors(*mConsole);
     GUI_InstallStripBehaviors(*mConsole);
     mPairedDisplay = GUI_InstallPageHookBehaviors(*mConsole);
+    setTraceHandleStrategy(boost::make_shared<GUI_AutomationTraceSink>(*mConsole));
     GUI_InstallDMBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallAttentionAlerts(*mConsole);

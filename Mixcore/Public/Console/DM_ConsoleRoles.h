@@ -499,6 +499,12 @@ inline DM_Messenger_DM& DM_HistoryComment(DM_SharedConsole& inConsole)
 {
     return inConsole.mDMMessenger;
 }
+// A client's failure reports at the automation test level, to the data model, which passes them
+// on to the automatic-test program.
+inline DM_Messenger_DM& DM_AutomationTrace(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger3;
+}
 // A text to the data model on it marks the data model's log with a failure report.
 inline DM_Messenger_DM& DM_ManualAssert(DM_SharedConsole& inConsole)
 {
