@@ -366,6 +366,7 @@ void DM_SharedConsole::SetInitialRuntimeValues()
     mSpillActive.SetNotCounted();
     mSuspendSmoothing.SetNotCounted();
     SetNotCounted(mOptionCardSelfTests);
+    mEffectPagesBusy.SetNotCounted();
     mRackState.SetStoredValue(static_cast<EFX_RackState>(3));
     mMiscOptions[1].SetStoredValue(true);
     SetNotCounted(mGPIInputs);
