@@ -644,6 +644,25 @@ TEST(GUI_MainRackTest, AShrinkingConfigurationListsItsChanges)
               "\n - Stage 2 will be enabled");
 }
 
+TEST_F(GUI_DevicesOptionsPaneTest, OnlyAFirstStudioLinkWithoutTheSecondRedrawsThePage)
+{
+    const struct
+    {
+        uint8_t first;
+        uint8_t second;
+        bool redraw;
+    } cases[] = {{1, 0, true}, {1, 1, false}, {0, 1, false}, {0, 0, false}};
+    for (const auto& c : cases)
+    {
+        CME_JessekStatus status;
+        const uint8_t links[2] = {c.first, c.second};
+        std::memcpy(&status.mWords[1], links, sizeof links);
+        mConsole->mJessekStatus.SetValue(status);
+        EXPECT_EQ(GUI_MainRackPane::IsFirstStudioLinkOnly(), c.redraw)
+            << int(c.first) << int(c.second);
+    }
+}
+
 TEST(GUI_MainRackTest, TheWordClockStateSetsTheFooterIndicator)
 {
     const struct
