@@ -118,7 +118,8 @@ public:
     GUI_SettingValue<int32_t> mPersonalMonitorStatus{0};
     // Set when the user cancels one of the two data-model alerts of the shell.
     GUI_SettingValue<bool> mAlertCancelled[2];
-    GUI_SettingValue<bool> mScriptPaneFlag{false};
+    // "Use JavaScript" of the scripts pane: which scripts it offers.
+    GUI_SettingValue<bool> mUseJavaScript{false};
     GUI_SettingValue<GUI_SettingPair> mRecallSafePositions[2];
     GUI_SettingValue<bool> mRecallSafeFlags[2];
     // Mirrors one of the console's recall-safe values for the global snapshot-safe panel.

@@ -8,6 +8,7 @@
 
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
+#include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 
 #include <cstdint>

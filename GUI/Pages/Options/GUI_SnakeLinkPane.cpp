@@ -5,6 +5,7 @@
 #include "GUI/Pages/Options/GUI_DeviceUnitPane.h"
 #include "GUI/Pages/Options/GUI_DevicesOptionsPane.h"
 #include "GUI/Pages/Options/GUI_MainRackPane.h"
+#include "GUI/Toolkit/Drawing/GUI_Font.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
