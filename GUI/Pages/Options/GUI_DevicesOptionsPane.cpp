@@ -324,6 +324,12 @@ void GUI_DevicesOptionsPane::OnOptionChanged(int32_t inOptionCode)
         mMainRack->RefreshCardList();
 }
 
+void GUI_DevicesOptionsPane::OnConsoleStateChanged(bool)
+{
+    if (GUI_MainRackPane::IsFirstStudioLinkOnly() && GetOwner() != nullptr)
+        GetOwner()->Invalidate();
+}
+
 // The hidden units are not told that the page shows; they follow their modules all the same, so
 // that a module seen while its unit is hidden counts as seen.
 void GUI_DevicesOptionsPane::OnPageShown()

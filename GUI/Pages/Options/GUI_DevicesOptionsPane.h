@@ -44,6 +44,9 @@ public:
     void OnPageShown() override;
     void OnHardwareEnvironmentChanged(const CME_HWEnvironment& inEnvironment) override;
     void OnOptionChanged(int32_t inOptionCode) override;
+    // The console state the shell watches for this pane: the page is drawn again while the
+    // studio link has its first link only.
+    void OnConsoleStateChanged(bool inState) override;
 
     // With false only marks the layout dirty (detected at the next idle pass or draw).
     void CheckControlSurface(bool inNow);

@@ -845,6 +845,12 @@ CME_HWEnvironment GUI_MainRackPane::StandAloneEnvironment()
                               : CME_HWEnvironment();
 }
 
+bool GUI_MainRackPane::IsFirstStudioLinkOnly()
+{
+    const CardStatus status = ReadCardStatus();
+    return status.mJessekLinks[0] != 0 && status.mJessekLinks[1] == 0;
+}
+
 GUI_Alert* GUI_MainRackPane::GetConfirmation()
 {
     return Confirmation().Get();

@@ -80,6 +80,8 @@ public:
     // The stand-alone edits start from the console's environment and end here: sent at once when
     // the configuration still fits, else after the confirmation.
     static CME_HWEnvironment StandAloneEnvironment();
+    // The studio link reports its first link and not its second.
+    static bool IsFirstStudioLinkOnly();
     static void ApplyHardwareEnvironment(const CME_HWEnvironment& inEnvironment);
     static GUI_Alert* GetConfirmation();
     // The change lines of the confirmation between two configurations.

@@ -644,6 +644,57 @@ TEST(GUI_MainRackTest, AShrinkingConfigurationListsItsChanges)
               "\n - Stage 2 will be enabled");
 }
 
+TEST_F(GUI_DevicesOptionsPaneTest, OnlyAFirstStudioLinkWithoutTheSecondRedrawsThePage)
+{
+    const struct
+    {
+        uint8_t first;
+        uint8_t second;
+        bool redraw;
+    } cases[] = {{1, 0, true}, {1, 1, false}, {0, 1, false}, {0, 0, false}};
+    for (const auto& c : cases)
+    {
+        CME_JessekStatus status;
+        const uint8_t links[2] = {c.first, c.second};
+        std::memcpy(&status.mWords[1], links, sizeof links);
+        mConsole->mJessekStatus.SetValue(status);
+        EXPECT_EQ(GUI_MainRackPane::IsFirstStudioLinkOnly(), c.redraw)
+            << int(c.first) << int(c.second);
+    }
+}
+
+TEST_F(GUI_DevicesOptionsPaneTest, TheOptionCardLabelNamesTheCards)
+{
+    Open(false);
+    const struct
+    {
+        bool j1, j2, m1, m2;
+        const char* label;
+    } cases[] = {{true, true, false, false, "Jessek 1&2"},
+                 {true, false, false, true, "Jessek1 & MADI 2"},
+                 {true, false, false, false, "Jessek1"},
+                 {false, false, true, true, "MADI 1&2"},
+                 {false, true, true, false, "MADI 1 & Jessek2"},
+                 {false, false, true, false, "MADI 1"},
+                 {false, true, false, false, "Jessek2"},
+                 {false, false, false, true, "MADI 2"},
+                 {false, false, false, false, ""}};
+    for (const auto& c : cases)
+    {
+        CME_HWEnvironment environment;
+        environment.mJessek1Present = c.j1;
+        environment.mJessek2Present = c.j2;
+        environment.mMADI1Present = c.m1;
+        environment.mMADI2Present = c.m2;
+        mPane->OnHardwareEnvironmentChanged(environment);
+        EXPECT_EQ(mPane->GetMainRack()->GetOptionCardLabel(), c.label) << c.label;
+    }
+    // Without an option card the Yarrik card names itself.
+    mConsole->mDaskelStatus.SetValue(DM_DaskelStatus{0x00120002});
+    EXPECT_EQ(mPane->GetMainRack()->GetOptionCardLabel(), "Yarrik");
+    Take();
+}
+
 TEST(GUI_MainRackTest, TheWordClockStateSetsTheFooterIndicator)
 {
     const struct
