@@ -5,8 +5,10 @@
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_DateTimeCheckUpdater.h"
 #include "GUI/Pages/Options/GUI_DateTimeCheckAlert.h"
+#include "GUI/Pages/Options/GUI_LicenseWindow.h"
 
 #include "Filing/Cmn_CopyHandler.h"
+#include "Filing/FL_Observatory.h"
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_AttentionAlerts.h"
@@ -38,6 +40,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Pages/Filing/GUIPage_Filing.h"
+#include "GUI/Pages/Filing/GUI_FilingWindow.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Outputs/GUIPage_Outputs.h"
@@ -228,6 +231,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         return Refuse();
 
     gGUISettings.Create(Cmn_Preferences::Registry, "GUI Settings");
+    // The plug-in installer asks the user through the GUI's own window.
+    LS_InstallerCollection::SetLicenseWindow(&GUI_ShowLicenseAgreement);
     mSettings = std::make_unique<GUI_Mixcore>();
     gGUIMixcore = mSettings.get();
     mGUItoDMWriter = new GUI_GUItoDMPipe;
@@ -273,6 +278,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mInitialPage = GetActivePageNumber();
     if (!mCopyHandler)
         mCopyHandler = std::make_unique<Cmn_CopyHandler>();
+    if (!mObservatory)
+        mObservatory = std::make_unique<FL_ObservatoryInternals>();
     ImportPresetsOnce();
     if (LS_Startel::IsXPEmbedded())
         GUI_CheckBIOS(*mConsole);
@@ -381,6 +388,7 @@ EGUI_StartResult CGUIApp::CreateWindows()
         Cmn_Trace("Failed to Create GUI Page Window\n");
         return eGUI_StartResult_WindowFailed;
     }
+    CreateFilingWindow();
     mHostWindow->ShowWindow(kSW_Show);
     mHostWindow->SetWindowPos(kPlt_HWND_Top, 0, 0, 0, 0, kSWP_NoMove | kSWP_NoSize);
     return eGUI_StartResult_Running;
@@ -411,6 +419,25 @@ std::unique_ptr<CGUIPage> MakeConsolePage(int32_t inPage)
     }
 }
 } // namespace
+
+// The one floating filing window, hidden until a filing button shows it.
+void CGUIApp::CreateFilingWindow()
+{
+    if (mFilingWindow)
+        return;
+    mFilingWindow = std::make_unique<GUI_FilingWindow>();
+    if (!mFilingWindow->CreateWindow(mHostWindow.get()))
+    {
+        Cmn_Trace("Failed to create the filing window\n");
+        mFilingWindow.reset();
+        return;
+    }
+    mFilingWindowController = std::make_unique<GUI_FilingWindowController>(
+        mFilingWindow.get(), mFilingWindow->GetRootPane());
+    mFilingWindow->SetController(mFilingWindowController.get());
+    gGUI_FilingWindowController = mFilingWindowController.get();
+    mFilingWindowController->BuildPanes();
+}
 
 bool CGUIApp::CreatePages()
 {

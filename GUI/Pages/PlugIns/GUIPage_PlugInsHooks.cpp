@@ -7,6 +7,7 @@
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
@@ -47,6 +48,8 @@ void GUIPage_PlugIns::OnStripNameChanged(DM_StripType)
 
 void GUIPage_PlugIns::OnRackSlotChanged(int32_t inIndex)
 {
+    if (RedrawTestView())
+        return;
     if (mTable != nullptr)
         mTable->RedrawSlot(inIndex);
     if (inIndex + 1 == TargetSlot())
@@ -63,6 +66,8 @@ void GUIPage_PlugIns::OnRackSideChainChanged(int32_t inIndex)
 
 void GUIPage_PlugIns::OnRackValueChanged(int32_t inSlot)
 {
+    if (RedrawTestView())
+        return;
     GUI_PopupMenu::CloseOpenMenu();
     if (mTable != nullptr)
         mTable->TargetChanged(inSlot);
@@ -73,6 +78,7 @@ void GUIPage_PlugIns::OnRackValueChanged(int32_t inSlot)
 
 void GUIPage_PlugIns::OnRackStateChanged(uint8_t inShowing)
 {
+    RedrawTestView();
     ShowPlugInView(inShowing != 0);
     if (mPlugInWindowButton != nullptr)
         mPlugInWindowButton->Invalidate(false, true);
@@ -86,6 +92,8 @@ void GUIPage_PlugIns::OnRackColumnChanged(int32_t inColumn)
 
 void GUIPage_PlugIns::OnTargetEffectPageChanged(int32_t inKind, const DM_TargetEffectPage* inValue)
 {
+    if (RedrawTestView())
+        return;
     if (mTable != nullptr && inValue != nullptr)
         mTable->ObserverMarkChanged(inKind, *inValue);
 }
@@ -132,7 +140,18 @@ void GUIPage_PlugIns::ShowTab(int32_t inFlag)
 void GUIPage_PlugIns::OnRevealSection(int32_t inFlag)
 {
     if (inFlag == 0 && mFilingButton != nullptr)
-        mFilingButton->OnRelease();
+        mFilingButton->OnPress(0);
+}
+
+bool GUIPage_PlugIns::OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags)
+{
+    if (inKey == 'T' && Cmn_InTestMode() && GUI_Utilities::IsControlKeyDownNow() &&
+        GUI_Utilities::IsShiftKeyDownNow())
+    {
+        ShowRackTestView(!mTestViewShown);
+        return true;
+    }
+    return CGUIPage::OnKeyDown(inKey, inRepeat, inFlags);
 }
 
 bool GUIPage_PlugIns::OnWheel(int32_t inCode, bool inShift, bool inControl)
