@@ -27,6 +27,7 @@
 #include "GUI/App/GUI_RackAlerts.h"
 #include "GUI/App/GUI_ScreenshotRequest.h"
 #include "GUI/App/GUI_SplashWindow.h"
+#include "GUI/App/GUI_StandAloneFrame.h"
 #include "GUI/Client/GUI_ClientObjects.h"
 #include "GUI/Client/GUI_DMBehaviors.h"
 #include "GUI/Client/GUI_DMPipes.h"
@@ -341,11 +342,31 @@ EGUI_StartResult CGUIApp::CreateWindows()
 {
     const Plt_Rect screen = {0, 0, mDisplay->FrameBuffer().Width(),
                              mDisplay->FrameBuffer().Height()};
-    mHostWindow = std::make_unique<GUI_HostWindow>();
+    const Plt_Rect primary = mDisplay->GetScreens().mPrimary;
+    const bool holdsConsole = primary.Width() >= 1024 && primary.Height() >= 768;
+    // The offline editor on a larger screen is a frame the user moves; the console's own screen
+    // (and one of exactly its size) shows the borderless window at the screen's top-left.
+    GUI_StandAloneFrame* frame = nullptr;
+    if (LS_Startel::IsStandAlone() && holdsConsole &&
+        (primary.Width() != 1024 || primary.Height() != 768))
+    {
+        auto standAlone = std::make_unique<GUI_StandAloneFrame>(*mDisplay, gGUISettings);
+        frame = standAlone.get();
+        mHostWindow = std::move(standAlone);
+    }
+    else
+        mHostWindow = std::make_unique<GUI_HostWindow>();
     if (!mHostWindow->CreateHost({screen.left, screen.top, screen.left + 1024, screen.top + 768}))
     {
         Cmn_Trace("Failed to Create GUI Host Window\n");
         return eGUI_StartResult_WindowFailed;
+    }
+    if (frame != nullptr)
+        frame->RestorePosition();
+    else if (holdsConsole)
+    {
+        mDisplay->SetFramed(false, GUI_HostWindow::cTitle);
+        mDisplay->MoveWindow({primary.left, primary.top});
     }
     CGUIPage::RegisterWindowClass();
     // Each traces its own failure.

@@ -34,8 +34,16 @@ void Plt_Display::UpdateSignal()
     mSignalled = done == sizeof value ? wanted : mSignalled;
 }
 
+Plt_Screens Plt_Display::GetScreens() const
+{
+    const Plt_Rect frame = mFrame.Bounds();
+    return {{frame}, frame};
+}
+
 void Plt_Display::Feed(const Plt_RawInput& inInput)
 {
+    if (inInput.kind == Plt_RawInput::eKind_Moved)
+        mWindowPosition = {inInput.x, inInput.y};
     mTranslator.Translate(inInput, mQueue);
     UpdateSignal();
 }

@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 // The mouse cursors the GUI shows (the system cursors it names).
 enum EPlt_Cursor : int32_t
@@ -18,6 +19,14 @@ enum EPlt_Cursor : int32_t
     ePlt_Cursor_Wait,
     ePlt_Cursor_AppStarting, // arrow with hourglass
     ePlt_Cursor_Hand,
+};
+
+// The screens of the windowing system: each display's rectangle in the system's order, and the
+// primary display's.
+struct Plt_Screens
+{
+    std::vector<Plt_Rect> mDisplays;
+    Plt_Rect mPrimary;
 };
 
 class Plt_Display
@@ -52,6 +61,17 @@ public:
     // The short warning sound of the windowing system; nothing where there is none.
     virtual void Beep() {}
 
+    // The screens the window may stand on; without a windowing system, one display of the frame's
+    // size at 0,0.
+    virtual Plt_Screens GetScreens() const;
+    // A frame has a caption with the title and is moved by the user; otherwise the window has no
+    // border (its title stays the one it was opened with). Nothing without a windowing system.
+    virtual void SetFramed(bool, const std::string&) {}
+    // The screen position of the window's client area, as last placed or reported moved.
+    Plt_Point GetWindowPosition() const { return mWindowPosition; }
+    // Places the client area's top-left corner at the screen point.
+    virtual void MoveWindow(Plt_Point inClientTopLeft) { mWindowPosition = inClientTopLeft; }
+
     // The window's contents (what was presented) as a PNG file; false, with why (when asked) in
     // outWhy, when it could not be written.
     virtual bool SaveScreenshot(const std::string& inPath, std::string* outWhy = nullptr) const = 0;
@@ -79,4 +99,5 @@ private:
     bool mSignalled = false;
     EPlt_Cursor mCursor = ePlt_Cursor_Arrow;
     bool mCursorVisible = true;
+    Plt_Point mWindowPosition;
 };

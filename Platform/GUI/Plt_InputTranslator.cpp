@@ -409,5 +409,8 @@ void Plt_InputTranslator::Translate(const Plt_RawInput& inInput,
     case Plt_RawInput::eKind_Close:
         outMessages.push_back({kWM_Close, 0, 0});
         break;
+    case Plt_RawInput::eKind_Moved:
+        outMessages.push_back({kWM_Move, 0, Plt_MakePointParam(inInput.x, inInput.y)});
+        break;
     }
 }

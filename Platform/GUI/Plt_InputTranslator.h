@@ -30,6 +30,7 @@ struct Plt_RawInput
         eKind_FocusLost,
         eKind_Leave, // the pointer left the window
         eKind_Close,
+        eKind_Moved, // the window's client area is now at x, y of the screen
     };
     enum EButton
     {

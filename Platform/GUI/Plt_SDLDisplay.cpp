@@ -246,6 +246,7 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
     const SDL_Rect place = WindowPlace(inWidth, inHeight);
     display->mWindow =
         SDL_CreateWindow(inTitle.c_str(), place.x, place.y, place.w, place.h, SDL_WINDOW_SHOWN);
+    display->Plt_Display::MoveWindow({place.x, place.y});
     Plt_Bitmap& frame = display->FrameBuffer();
     display->mFrameSurface =
         SDL_CreateRGBSurfaceWithFormatFrom(frame.Pixels(), frame.Width(), frame.Height(), 32,
@@ -287,6 +288,36 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
     }
     display->Present(frame.Bounds());
     return display;
+}
+
+Plt_Screens Plt_SDLDisplay::GetScreens() const
+{
+    Plt_Screens screens;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i)
+    {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0)
+            continue;
+        const Plt_Rect rect{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
+        if (screens.mDisplays.empty())
+            screens.mPrimary = rect;
+        screens.mDisplays.push_back(rect);
+    }
+    return screens;
+}
+
+void Plt_SDLDisplay::SetFramed(bool inFramed, const std::string& inTitle)
+{
+    SDL_SetWindowBordered(mWindow, inFramed ? SDL_TRUE : SDL_FALSE);
+    if (inFramed)
+        SDL_SetWindowTitle(mWindow, inTitle.c_str());
+}
+
+void Plt_SDLDisplay::MoveWindow(Plt_Point inClientTopLeft)
+{
+    Plt_Display::MoveWindow(inClientTopLeft);
+    SDL_SetWindowPosition(mWindow, inClientTopLeft.x, inClientTopLeft.y);
 }
 
 Plt_SDLDisplay::~Plt_SDLDisplay()
@@ -605,6 +636,14 @@ void Plt_SDLDisplay::Translate(const SDL_Event& inEvent)
         case SDL_WINDOWEVENT_CLOSE:
             Feed(Plt_RawInput::Of(Plt_RawInput::eKind_Close));
             break;
+        case SDL_WINDOWEVENT_MOVED:
+        {
+            Plt_RawInput moved = Plt_RawInput::Of(Plt_RawInput::eKind_Moved);
+            moved.x = inEvent.window.data1;
+            moved.y = inEvent.window.data2;
+            Feed(moved);
+            break;
+        }
         }
         break;
     case SDL_QUIT:

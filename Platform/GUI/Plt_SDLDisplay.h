@@ -30,6 +30,10 @@ public:
     void Present(const Plt_Rect& inRect) override;
     bool SaveScreenshot(const std::string& inPath, std::string* outWhy = nullptr) const override;
     void Beep() override;
+    // The displays' bounds as the windowing system lays them out (the primary one first).
+    Plt_Screens GetScreens() const override;
+    void SetFramed(bool inFramed, const std::string& inTitle) override;
+    void MoveWindow(Plt_Point inClientTopLeft) override;
 
     // The colour that the windowing system shows at a point of the window (read back from the
     // X server; window coordinates), or cPlt_InvalidColour where it cannot be read.

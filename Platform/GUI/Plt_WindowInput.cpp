@@ -169,6 +169,19 @@ bool Plt_WindowSystem::RouteInput(const Plt_WindowMessage& inInput, Plt_Msg& out
         }
         mQueue->PostQuit(0);
         return false;
+    case kWM_Move:
+        // The top-level window moved on the screen: its main window keeps the place.
+        if (Plt_Window* main = Plt_Window::FromHandle(mMainWindow))
+        {
+            outMessage = {main->Handle(),
+                          kWM_Move,
+                          0,
+                          inInput.lParam,
+                          static_cast<uint32_t>(Now()),
+                          mDisplay.Input().CursorPosition()};
+            return true;
+        }
+        return false;
     default:
         return false; // the pointer leaving the window is not told
     }

@@ -45,7 +45,7 @@ void GUIProgramsTest::SetUp()
         setenv("KESTRO_GUI_HEADLESS", "1", 1);
         return;
     }
-    ASSERT_EQ(mServer.Start(), "");
+    ASSERT_EQ(mServer.Start(mScreenSize), "");
     setenv("DISPLAY", mServer.Display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("KESTRO_GUI_HEADLESS");

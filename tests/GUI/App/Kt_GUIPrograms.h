@@ -58,6 +58,8 @@ protected:
     bool WaitForTab(int32_t inPage, Plt_Pixel inLit);
 
     const bool mOnScreen;
+    // The private X server's screen: width x height x depth.
+    const char* mScreenSize = "1024x768x24";
     std::string mScreenPath;
     XvfbServer mServer;
     XScreen mX;

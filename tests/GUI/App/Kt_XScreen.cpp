@@ -50,6 +50,23 @@ bool XScreen::FindWindow(const std::string& inTitle)
     return mWindow != 0;
 }
 
+std::pair<int, int> XScreen::WindowOrigin()
+{
+    ::Display* x = Connection(mDisplay);
+    int originX = 0;
+    int originY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, mWindow, DefaultRootWindow(x), 0, 0, &originX, &originY, &child);
+    return {originX, originY};
+}
+
+void XScreen::MoveWindowTo(int inX, int inY)
+{
+    ::Display* x = Connection(mDisplay);
+    XMoveWindow(x, mWindow, inX, inY);
+    XFlush(x);
+}
+
 void XScreen::Key(unsigned long inKeySym, bool inDown)
 {
     ::Display* x = Connection(mDisplay);

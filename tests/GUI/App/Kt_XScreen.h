@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace Kt
 {
@@ -18,6 +19,10 @@ public:
     bool Open(const std::string& inDisplay);
     // Finds the viewable top-level window of the title; false when there is none.
     bool FindWindow(const std::string& inTitle);
+    // The screen position of the window found (its top-left corner), as the server has it.
+    std::pair<int, int> WindowOrigin();
+    // Moves the window found to the screen position, as a window manager would.
+    void MoveWindowTo(int inX, int inY);
 
     // A key by its X key symbol (X11/keysym.h), down or up.
     void Key(unsigned long inKeySym, bool inDown);

@@ -127,3 +127,63 @@ TEST(Plt_SDLDisplay, OnASmallerScreenTheWindowShowsTheWholeFrameScaledDown)
     XCloseDisplay(other);
 }
 } // namespace
+
+namespace
+{
+// The display's top-level window among the screens: the server's screen is the one display, a
+// frame takes the title, a placement reaches the server, and a move by another client comes back
+// as a move message with the new place.
+TEST(Plt_SDLDisplay, TheWindowIsPlacedOnTheScreensAndItsMovesAreTold)
+{
+    Kt::XvfbWindow x;
+    ASSERT_EQ(x.StartServer("1280x1024x24"), "") << "no X server for the window test";
+    std::string error;
+    ASSERT_TRUE(x.Open(error)) << error;
+    Plt_SDLDisplay* display = x.window.get();
+    const Plt_Screens screens = display->GetScreens();
+    EXPECT_EQ(screens.mPrimary, (Plt_Rect{0, 0, 1280, 1024}));
+    ASSERT_EQ(screens.mDisplays.size(), 1u);
+    EXPECT_EQ(screens.mDisplays[0], screens.mPrimary);
+
+    display->SetFramed(true, "Framed Title");
+    display->MoveWindow({200, 150});
+    ::Display* other = XOpenDisplay(x.server.Display().c_str());
+    ASSERT_NE(other, nullptr);
+    // The display's window is the one top-level window of the server.
+    Window window = 0;
+    for (int attempt = 0; attempt < 100 && window == 0; ++attempt)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(other, DefaultRootWindow(other), &root, &parent, &children, &count);
+        if (count > 0)
+            window = children[0];
+        XFree(children);
+    }
+    ASSERT_NE(window, 0u);
+    char* name = nullptr;
+    ASSERT_TRUE(XFetchName(other, window, &name));
+    EXPECT_STREQ(name, "Framed Title");
+    XFree(name);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(other, window, &attributes);
+    EXPECT_EQ(attributes.x, 200);
+    EXPECT_EQ(attributes.y, 150);
+
+    Plt_WindowMessage message;
+    while (display->PeekMessage(message))
+    {
+    }
+    XMoveWindow(other, window, 300, 250);
+    XFlush(other);
+    const Plt_Waitable waitable = display->GetWaitable();
+    bool moved = false;
+    while (!moved && Plt_WaitAny(&waitable, 1, 10000) == 0)
+        while (display->PeekMessage(message))
+            moved = moved ||
+                    (message.message == kWM_Move && message.lParam == Plt_MakePointParam(300, 250));
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(display->GetWindowPosition(), (Plt_Point{300, 250}));
+    XCloseDisplay(other);
+}
+} // namespace
