@@ -1653,12 +1653,16 @@ TEST_F(DM_MixcoreOnCards, AScriptsFaderReachesItsDSPImageFieldAsAClientsRequestD
     ASSERT_TRUE(gui.Connect());
     const DM_Control& fader = console.mStrips.mMicLineStrips[0].mFader;
     ASSERT_NE(console.GetImageValue(fader), -105);
-    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(
-        console.mCommanders[0].GetPropertyID(), DM_Command{9, 9, {0, 0, 0}}))}));
-    ASSERT_TRUE(Kt::WaitUntil([&] { return console.GetImageValue(fader) == -105; }, kLineBound));
     Plt_DSPSimBlock cards;
     ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, cards.Open());
     constexpr uint32_t kFaderBit = 552; // channel 1's fader in the master image
+    const uint32_t before = FieldOnCards(cards, 0, kFaderBit, 24);
+    ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(
+        console.mCommanders[0].GetPropertyID(), DM_Command{9, 9, {0, 0, 0}}))}));
+    ASSERT_TRUE(Kt::WaitUntil([&] { return console.GetImageValue(fader) == -105; }, kLineBound));
+    // The engine writes the DSP after the console has the value: the field is read once it moved.
+    ASSERT_TRUE(
+        Kt::WaitUntil([&] { return FieldOnCards(cards, 0, kFaderBit, 24) != before; }, kLineBound));
     const uint32_t byScript = FieldOnCards(cards, 0, kFaderBit, 24);
     ASSERT_TRUE(gui.SendAndWait({Kt::Hex(DM_ClientRequest::Set(fader.GetPropertyID(), -250))}));
     EXPECT_NE(byScript, FieldOnCards(cards, 0, kFaderBit, 24));
