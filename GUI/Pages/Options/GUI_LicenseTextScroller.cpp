@@ -14,8 +14,11 @@ GUI_LicenseTextScroller::GUI_LicenseTextScroller(CGUIPage* inOwner, GUI_Pane* in
 
 void GUI_LicenseTextScroller::SetVerticalBar(GUI_ScrollBar* inBar)
 {
-    if (inBar != nullptr && !Cmn_VERIFY(inBar->IsVertical()))
+    if (inBar != nullptr && !inBar->IsVertical())
+    {
+        Cmn_Assert::FailedVerify("mHScrollBar == 0", __FILE__, __LINE__);
         return;
+    }
     SetScrollBar(true, inBar);
     if (inBar != nullptr)
         inBar->AttachScrollPane(this);

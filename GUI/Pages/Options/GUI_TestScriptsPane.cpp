@@ -317,8 +317,11 @@ void GUI_TestScriptsPane::BuildCANTests(GUI_OptionsSection* inSection)
             [test, active]
             {
                 DM_SharedConsole* console = ScriptsConsole();
-                if (!Cmn_VERIFY(console != nullptr))
+                if (console == nullptr)
+                {
+                    Cmn_Assert::FailedVerify("gConsole", __FILE__, __LINE__);
                     return;
+                }
                 console->mDiagnosticType.RequestValue(
                     static_cast<EDiagnosticType>(active() ? 0 : test));
             },

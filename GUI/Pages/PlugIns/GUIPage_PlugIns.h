@@ -99,9 +99,10 @@ public:
     void RefreshPanes() override;
     void DeactivatePanes() override;
 
-    // Keys. In test mode Control+Shift+T switches between the rack and its test view.
+    // Keys. In test mode Control+Shift+T switches between the rack and its test view, before any
+    // pane of the page sees the key.
     bool OnWheel(int32_t inCode, bool inShift, bool inControl) override;
-    bool OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags) override;
+
     int32_t FindByNumber(const Cmn_String& inText, int32_t inMode) override;
 
     // The one-column rack by a number of columns, within the four.
@@ -127,6 +128,9 @@ public:
     void ShowRackTestView(bool inShow);
     bool IsRackTestViewShown() const { return mTestViewShown; }
     GUI_RackTestPane* GetRackTestView() const { return mTestView; }
+
+protected:
+    intptr_t WindowProc(uint32_t inMessage, uintptr_t inWParam, intptr_t inLParam) override;
 
 private:
     int32_t OnCreate(const Plt_CreateStruct* inCreate) override;

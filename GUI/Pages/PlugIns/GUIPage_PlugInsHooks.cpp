@@ -12,6 +12,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
 
 #include <algorithm>
 
@@ -143,15 +144,15 @@ void GUIPage_PlugIns::OnRevealSection(int32_t inFlag)
         mFilingButton->OnPress(0);
 }
 
-bool GUIPage_PlugIns::OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags)
+intptr_t GUIPage_PlugIns::WindowProc(uint32_t inMessage, uintptr_t inWParam, intptr_t inLParam)
 {
-    if (inKey == 'T' && Cmn_InTestMode() && GUI_Utilities::IsControlKeyDownNow() &&
-        GUI_Utilities::IsShiftKeyDownNow())
+    if (inMessage == kWM_KeyDown && inWParam == 'T' && Cmn_InTestMode() &&
+        GUI_Utilities::IsControlKeyDown() && GUI_Utilities::IsShiftKeyDown())
     {
         ShowRackTestView(!mTestViewShown);
-        return true;
+        return 0;
     }
-    return CGUIPage::OnKeyDown(inKey, inRepeat, inFlags);
+    return CGUIPage::WindowProc(inMessage, inWParam, inLParam);
 }
 
 bool GUIPage_PlugIns::OnWheel(int32_t inCode, bool inShift, bool inControl)

@@ -172,11 +172,16 @@ Cmn_String GUI_RackTest::EffectTypeText(const DM_SharedConsole& inConsole, int32
 DM_TargetEffectPage GUI_RackTest::PackTargetPage(int32_t inEffect, int32_t inPage,
                                                  int32_t inTotalPages)
 {
-    if (!Cmn_VERIFY(inEffect >= 0 && inEffect <= cMaxNumberRackEffects))
+    const auto check = [](bool inValid, const char* inExpression)
+    {
+        return inValid || Cmn_Assert::FailedVerify(inExpression, __FILE__, __LINE__);
+    };
+    if (!check(inEffect >= 0 && inEffect <= cMaxNumberRackEffects,
+               "inEffectNumber >= 0 && inEffectNumber <= cMaxNumberRackEffects"))
         inEffect = 0;
-    if (!Cmn_VERIFY(inPage >= -1 && inPage < 255))
+    if (!check(inPage >= -1 && inPage < 255, "inPageNumber >= -1 && inPageNumber < 255"))
         inPage = 0;
-    if (!Cmn_VERIFY(inTotalPages >= 0 && inTotalPages < 255))
+    if (!check(inTotalPages >= 0 && inTotalPages < 255, "inTotalPages >= 0 && inTotalPages < 255"))
         inTotalPages = 0;
     return DM_TargetEffectPage(static_cast<uint32_t>(inTotalPages) |
                                (static_cast<uint32_t>(inPage & 0xFF) << 8) |
@@ -316,6 +321,9 @@ bool GUI_RackSlotTestList::OnLButtonDown(uint32_t, int32_t inX, int32_t inY)
 {
     DM_SharedConsole* console = TestConsole();
     const int32_t slot = SlotAt(inY);
+    // A row past slot 100 of the last page is no slot.
+    if (slot == 0 && inY / cRowHeight < cRows)
+        Cmn_Assert::FailedVerify("IsRackSlotValid(effectNum)", __FILE__, __LINE__);
     if (console == nullptr || slot == 0)
         return true;
     DM_EffectTypesLock lock;
@@ -402,7 +410,8 @@ bool GUI_ObserverTestKnob::OnLButtonDown(uint32_t, int32_t, int32_t inY)
     const DM_ObservedControlInfo& info = page.info[index];
     if (info.mDiscrete != 0)
     {
-        if (!Cmn_VERIFY(info.mNumberSteps >= 1))
+        if (info.mNumberSteps < 1 &&
+            !Cmn_Assert::FailedVerify("numberSteps >= 1", __FILE__, __LINE__))
         {
             page.setValue[index]->RequestValue(std::numeric_limits<int32_t>::min());
             return true;

@@ -11,7 +11,7 @@ namespace
 constexpr Plt_Colour cTimeCodeColour = 0x00FFFF;
 constexpr Plt_Colour cTempoColour = 0xFDE3BB;
 constexpr Plt_Colour cEntryGround = 0x000000;
-constexpr int32_t cEntryFontHeight = 14;
+constexpr int32_t cTimeEntryFontHeight = 14;
 constexpr int32_t cTempoScale = 1000;
 constexpr uint32_t cAlignRight = 2;
 
@@ -99,7 +99,7 @@ int32_t GUI_SnapshotTempoNI::GetStepSize(bool inFine)
 
 GUI_SnapshotTimeCodeEntry::GUI_SnapshotTimeCodeEntry(
     CGUIPage* inOwner, GUI_Pane* inParent, std::shared_ptr<GUI_SnapshotTimeEntries> inLink)
-    : GUI_TimeCodeEntry(inOwner, inParent, {0, 0}, {0, 0}, cEntryFontHeight, &mTimeCode,
+    : GUI_TimeCodeEntry(inOwner, inParent, {0, 0}, {0, 0}, cTimeEntryFontHeight, &mTimeCode,
                         cTimeCodeColour, cEntryGround),
       mLink(std::move(inLink))
 {
@@ -122,7 +122,7 @@ void GUI_SnapshotTimeCodeEntry::EndEdit()
 
 GUI_SnapshotTempoEntry::GUI_SnapshotTempoEntry(CGUIPage* inOwner, GUI_Pane* inParent,
                                                std::shared_ptr<GUI_SnapshotTimeEntries> inLink)
-    : GUI_TapTempoTextEntry(inOwner, inParent, {0, 0}, {0, 0}, cEntryFontHeight, &mTempo,
+    : GUI_TapTempoTextEntry(inOwner, inParent, {0, 0}, {0, 0}, cTimeEntryFontHeight, &mTempo,
                             cTempoColour, cTempoScale, 0, GUI_TextMargins{}, cAlignRight,
                             TempoFormat()),
       mLink(std::move(inLink))

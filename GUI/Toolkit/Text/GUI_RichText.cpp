@@ -376,11 +376,6 @@ void GUI_RichTextPane::Layout()
     SetHeight(y + cMargin);
 }
 
-int32_t GUI_RichTextPane::GetLineTop(int32_t inLine) const
-{
-    return inLine >= 0 && inLine < GetLineCount() ? mLines[static_cast<size_t>(inLine)].mTop : 0;
-}
-
 int32_t GUI_RichTextPane::GetLineHeight() const
 {
     return std::max(1, FontAt(0)->Metrics().height);

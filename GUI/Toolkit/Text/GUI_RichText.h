@@ -46,11 +46,9 @@ public:
 
     // Lays the runs out at the pane's width and takes their height (at least one line).
     void SetRuns(std::vector<GUI_RichTextRun> inRuns);
-    void Clear() { SetRuns({}); }
 
-    // The laid-out lines: their count, their tops and the default line's height.
+    // The laid-out lines: their count and the default line's height.
     int32_t GetLineCount() const { return static_cast<int32_t>(mLines.size()); }
-    int32_t GetLineTop(int32_t inLine) const;
     int32_t GetLineHeight() const;
     // The line's text, its pieces joined (for tests and diagnosis).
     std::string GetLineText(int32_t inLine) const;

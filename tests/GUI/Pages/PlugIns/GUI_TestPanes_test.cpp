@@ -118,7 +118,7 @@ protected:
         mDesk->Desk().KeyDown(kVK_LControl);
         mDesk->Desk().KeyDown(kVK_LShift);
         mDesk->Pump();
-        mPage->OnKeyDown('T', 1, 0);
+        mPage->SendMessage(kWM_KeyDown, 'T', 0);
         mDesk->Desk().KeyUp(kVK_LShift);
         mDesk->Desk().KeyUp(kVK_LControl);
         mDesk->Pump();
@@ -278,6 +278,7 @@ TEST_F(GUI_RackTestViewTest, ThePressesOfTheSlotListAsk)
     EXPECT_EQ(list->SlotAt(20 * 16 + 8), 0);
     Press(list, {10, 20 * 16 + 8});
     EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_THAT(TakeReports(), HasSubstr("'IsRackSlotValid(effectNum)' failed"));
     // Control on slot 95's active switch sets 95 to 100 alike.
     Press(list, {30, 14 * 16 + 8}, true);
     EXPECT_THAT(Sent(), ElementsAre("active95 0", "active96 0", "active97 0", "active98 0",
