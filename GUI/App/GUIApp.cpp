@@ -24,6 +24,7 @@
 #include "IPC/IPC_SharedMemory.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_Display.h"
@@ -90,6 +91,8 @@ void CGUIApp::Teardown()
         delete mDMtoGUIReader;
         mDMtoGUIReader = nullptr;
     }
+    // The sink sends through the console and its request writer, which go next.
+    resetTraceHandleStrategy();
     DM_PropertyBase::SetRequestWriter(nullptr);
     mPaliskWatcher.reset();
     mShell.reset();

@@ -12,6 +12,7 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_AttentionAlerts.h"
+#include "GUI/App/GUI_AutomationTraceSink.h"
 #include "GUI/App/GUI_ConfigurationCheck.h"
 #include "GUI/App/GUI_DSPCommunicationAlert.h"
 #include "GUI/App/GUI_EventHandlers.h"
@@ -57,6 +58,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
+#include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
@@ -66,6 +68,8 @@
 #include "Shared/LS_PresetCollections.h"
 #include "Shared/LS_RemoteProcess.h"
 #include "Shared/LS_Startel.h"
+
+#include <boost/make_shared.hpp>
 
 namespace
 {
@@ -310,6 +314,7 @@ void CGUIApp::InstallWatchers()
     GUI_InstallStartupBehaviors(*mConsole);
     GUI_InstallStripBehaviors(*mConsole);
     mPairedDisplay = GUI_InstallPageHookBehaviors(*mConsole);
+    setTraceHandleStrategy(boost::make_shared<GUI_AutomationTraceSink>(*mConsole));
     GUI_InstallDMBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallAttentionAlerts(*mConsole);

@@ -499,6 +499,18 @@ inline DM_Messenger_DM& DM_HistoryComment(DM_SharedConsole& inConsole)
 {
     return inConsole.mDMMessenger;
 }
+// The effect pages' busy counter: the requests of the pages' observers that the plug-in host has
+// not answered yet. A change of the rack's state clears it.
+inline DM_Property<int32_t>& DM_EffectPagesBusy(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEffectPagesBusy;
+}
+// A client's failure reports at the automation test level, to the data model, which passes them
+// on to the automatic-test program.
+inline DM_Messenger_DM& DM_AutomationTrace(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger3;
+}
 // A text to the data model on it marks the data model's log with a failure report.
 inline DM_Messenger_DM& DM_ManualAssert(DM_SharedConsole& inConsole)
 {

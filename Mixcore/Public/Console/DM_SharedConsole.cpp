@@ -369,6 +369,7 @@ void DM_SharedConsole::SetInitialRuntimeValues()
     mSuspendSmoothing.SetNotCounted();
     SetNotCounted(mOptionCardSelfTests);
     SetNotCounted(mScriptOptions);
+    mEffectPagesBusy.SetNotCounted();
     mRackState.SetStoredValue(static_cast<EFX_RackState>(3));
     mMiscOptions[1].SetStoredValue(true);
     SetNotCounted(mGPIInputs);

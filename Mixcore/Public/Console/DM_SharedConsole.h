@@ -891,6 +891,9 @@ public:
     DM_Messenger mScriptReports[2];
     // The snapshot list's optional columns, by ESnapshotListColumn (DM_ConsoleRoles.h).
     DM_Property<bool> mSnapshotListColumns[4];
+    // How many requests of the effect pages are with the plug-in host (never below 0): a client
+    // leaves a page's controls alone while it is above 0 (DM_ConsoleRoles.h).
+    DM_Property<int32_t> mEffectPagesBusy;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.
