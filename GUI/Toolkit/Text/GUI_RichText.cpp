@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -79,14 +80,16 @@ private:
             word += mBytes[mAt++];
         bool hasNumber = false;
         int32_t number = 0;
-        const size_t numberStart = mAt;
         if (mAt < mBytes.size() &&
             (mBytes[mAt] == '-' || std::isdigit(static_cast<unsigned char>(mBytes[mAt]))))
         {
-            ++mAt;
+            const bool negative = mBytes[mAt] == '-';
+            mAt += negative ? 1 : 0;
+            // A run of digits too long for the number saturates rather than wraps.
+            int64_t magnitude = 0;
             while (mAt < mBytes.size() && std::isdigit(static_cast<unsigned char>(mBytes[mAt])))
-                ++mAt;
-            number = std::atoi(std::string(mBytes.substr(numberStart, mAt - numberStart)).c_str());
+                magnitude = std::min<int64_t>(magnitude * 10 + (mBytes[mAt++] - '0'), INT32_MAX);
+            number = static_cast<int32_t>(negative ? -magnitude : magnitude);
             hasNumber = true;
         }
         if (mAt < mBytes.size() && mBytes[mAt] == ' ')
@@ -240,6 +243,8 @@ std::vector<GUI_RichTextRun> ParsePlain(std::string_view inBytes, int32_t inHalf
 
 // Tab stops every half inch.
 constexpr int32_t cTabWidth = 48;
+// 72 points, far above any heading's size.
+constexpr int32_t cMaxHalfPoints = 144;
 } // namespace
 
 std::vector<GUI_RichTextRun> GUI_RichText::Parse(std::string_view inBytes, int32_t inHalfPoints)
@@ -275,8 +280,11 @@ int32_t GUI_RichTextPane::FontOf(const GUI_RichTextRun& inRun)
     key.mHalfPoints = inRun.mHalfPoints;
     mFontKeys.push_back(key);
     GUI_Font font;
-    // Half-points on a screen of 96 pixels to the inch.
-    const int32_t pixels = std::max(1, (inRun.mHalfPoints * 2 + 1) / 3);
+    // Half-points on a screen of 96 pixels to the inch. A font renders all its glyphs when it is
+    // made, so a size out of all proportion in a damaged text would take the memory and the time of
+    // the GUI's thread: no text is drawn larger than the largest size a window can show.
+    const int32_t halfPoints = std::clamp(inRun.mHalfPoints, 1, cMaxHalfPoints);
+    const int32_t pixels = std::max(1, (halfPoints * 2 + 1) / 3);
     const std::string face = inRun.mBold ? mFace + " Bold" : mFace;
     font.Create(-pixels, face.c_str(), inRun.mItalic, inRun.mBold ? 700 : 0);
     mFonts.push_back(font);

@@ -19,6 +19,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -178,6 +180,42 @@ TEST_F(GUI_LicenseWindowTest, TheTextWrapsAndScrollsByLines)
     EXPECT_GT(narrow.GetLineCount(), 2);
     for (int32_t line = 0; line < narrow.GetLineCount(); ++line)
         EXPECT_EQ(narrow.GetLineText(line).substr(0, 4), "word") << line;
+}
+
+// A damaged or hostile agreement file: whatever its bytes, it is read to its end and laid out in
+// a bounded time, and no size it names makes a font larger than a window can show.
+TEST_F(GUI_LicenseWindowTest, DamagedRichTextIsReadAndLaidOutWithinBounds)
+{
+    const struct
+    {
+        const char* text;
+        int32_t halfPoints; // of the run that holds "x"
+    } cases[] = {
+        {"{\\rtf1\\fs400 x}", 400},
+        {"{\\rtf1\\fs99999 x}", 99999},
+        {"{\\rtf1\\fs99999999999999999999 x}", INT32_MAX},
+        {"{\\rtf1\\fs-5 x}", 20},
+        {"{\\rtf1\\u-99999999999999?x}", 20},
+        {"{\\rtf1{\\uc99999999999\\u233 skipped} x}", 20},
+        {"{\\rtf1 x\\'", 20},
+        {"{\\rtf1 x\\'4", 20},
+        {"{\\rtf1 x\\", 20},
+        {"{\\rtf1 x\\u233\\'e", 20},
+        {"{\\rtf1}}}}} x{{{{{", 20},
+    };
+    for (const auto& c : cases)
+    {
+        const Runs runs = GUI_RichText::Parse(c.text);
+        const auto x = std::find_if(runs.begin(), runs.end(),
+                                    [](const GUI_RichTextRun& inRun)
+                                    { return inRun.mText.find('x') != std::string::npos; });
+        ASSERT_NE(x, runs.end()) << c.text;
+        EXPECT_EQ(x->mHalfPoints, c.halfPoints) << c.text;
+        GUI_RichTextPane pane(&mDesk->Page(), mDesk->Root(), {0, 0}, 400);
+        pane.SetRuns(runs);
+        // 72 points on the screen: 96 pixels, and a line a little taller.
+        EXPECT_LE(pane.GetHeight(), 2 * GUI_RichTextPane::cMargin + 120) << c.text;
+    }
 }
 
 TEST_F(GUI_LicenseWindowTest, AcceptAndDeclineAnswerAndAltAcceptsAllOnlyInTestMode)
