@@ -55,9 +55,9 @@ COREKIT_API bool Read(Plt_File::Handle inHandle, void* outBuffer, uint32_t inCou
                       Overlapped& ioOverlapped, uint32_t& outBytes);
 COREKIT_API bool Write(Plt_File::Handle inHandle, const void* inData, uint32_t inCount,
                        Overlapped& ioOverlapped, uint32_t& outBytes);
-// Writes the data and size of each file through to the disk (their times may follow later), one
-// after the other in a thread of their own, so that reads and writes go on meanwhile; always
-// outstanding. Its error is the first that a file gave.
+// Writes the data and size of each file through to the disk (their times may follow later), in a
+// thread of their own, so that reads and writes go on meanwhile: every file's write-back is started
+// first, then each is waited for; always outstanding. Its error is the first that a file gave.
 COREKIT_API void FlushFiles(std::vector<std::string> inPaths, Overlapped& ioOverlapped);
 
 // The outcome of the record's last transfer, waiting for its end when inWait (else false with

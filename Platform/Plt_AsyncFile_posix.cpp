@@ -11,6 +11,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 const uint32_t Plt_AsyncFile::cErrorIoPending = EINPROGRESS;
 
@@ -39,12 +41,24 @@ void RunTransfer(const AsyncRequest& inRequest)
     Plt_AsyncFile::Overlapped& overlapped = *inRequest.mOverlapped;
     if (inRequest.mKind == EAsyncKind::FlushFiles)
     {
+        // Every file's write-back is started first, so that the disk takes them together and
+        // one journal commit covers the batch; each file is then waited for in turn, and is on
+        // the disk when its wait ends.
+        std::vector<std::pair<int, int>> files; // descriptor, or -1 and why
+        files.reserve(inRequest.mPaths.size());
         for (const std::string& path : inRequest.mPaths)
         {
             const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            const bool flushed = file >= 0 && fdatasync(file) == 0;
-            if (!flushed && !overlapped.mError)
-                overlapped.mError = static_cast<uint32_t>(errno);
+            const int failure = file < 0 ? errno : 0;
+            if (file >= 0)
+                sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+            files.emplace_back(file, failure);
+        }
+        for (const auto& [file, failure] : files)
+        {
+            const int error = file < 0 ? failure : fdatasync(file) == 0 ? 0 : errno;
+            if (error && !overlapped.mError)
+                overlapped.mError = static_cast<uint32_t>(error);
             if (file >= 0)
                 close(file);
         }

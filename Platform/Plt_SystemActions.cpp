@@ -57,7 +57,7 @@ bool Plt_RecordingSystemActions::Power(EPlt_PowerAction inAction, bool inForce)
 }
 
 bool Plt_RecordingSystemActions::RunTool(const std::vector<std::string>& inArguments,
-                                         uint32_t /*inBoundMs*/)
+                                         uint32_t /*inBoundMs*/, bool /*inEndWhenLate*/)
 {
     std::lock_guard<std::mutex> lock(mLock);
     Request request;

@@ -38,8 +38,9 @@ public:
     // Runs one of the machine's tools, found in PATH, from its argument list (never through a
     // shell) and waits up to inBoundMs for its end. True when it ended with code 0; false with
     // errno ENOENT when the tool is not installed, ETIMEDOUT when it did not end in time (it is
-    // left to end by itself) and EPERM when it failed.
-    virtual bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs) = 0;
+    // left to end by itself, unless inEndWhenLate: then it is ended) and EPERM when it failed.
+    virtual bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs,
+                         bool inEndWhenLate = false) = 0;
 };
 
 // The program of that name in the folders of PATH (the usual folders when PATH is empty); empty
@@ -77,7 +78,8 @@ public:
               Plt_Process& outProcess) override;
     bool Power(EPlt_PowerAction inAction, bool inForce) override;
     // Recorded as "tool" with the tool's name as the file and the rest as parameters.
-    bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs) override;
+    bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs,
+                 bool inEndWhenLate = false) override;
 
     // The program (a path) and first arguments of the stand-in; empty: nothing is started.
     void SetStandIn(std::vector<std::string> inArguments);

@@ -11,6 +11,8 @@ namespace
 {
 // How long the machine's own tools may take to accept a power request.
 constexpr uint32_t kPowerToolBound = 30000;
+// How long a tool that was ended may take to go.
+constexpr uint32_t kEndedToolBound = 1000;
 
 bool IsProgramFile(const std::string& inFile)
 {
@@ -20,7 +22,8 @@ bool IsProgramFile(const std::string& inFile)
 }
 
 // Runs one of the machine's tools to its end; true when it succeeded.
-bool RunToolToEnd(std::vector<std::string> inArguments, uint32_t inBoundMs)
+bool RunToolToEnd(std::vector<std::string> inArguments, uint32_t inBoundMs,
+                  bool inEndWhenLate = false)
 {
     if (inArguments.empty())
     {
@@ -35,6 +38,9 @@ bool RunToolToEnd(std::vector<std::string> inArguments, uint32_t inBoundMs)
         return false;
     if (tool.WaitGone(inBoundMs) != 0)
     {
+        // The kill is followed by a short wait, so that the child is reaped when it is let go.
+        if (inEndWhenLate && tool.Kill())
+            tool.WaitGone(kEndedToolBound);
         errno = ETIMEDOUT;
         return false;
     }
@@ -82,9 +88,10 @@ public:
         return RunToolToEnd(arguments, kPowerToolBound);
     }
 
-    bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs) override
+    bool RunTool(const std::vector<std::string>& inArguments, uint32_t inBoundMs,
+                 bool inEndWhenLate) override
     {
-        return RunToolToEnd(inArguments, inBoundMs);
+        return RunToolToEnd(inArguments, inBoundMs, inEndWhenLate);
     }
 };
 

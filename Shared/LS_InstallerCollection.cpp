@@ -28,6 +28,8 @@ int32_t sProgressStart = 0;
 int32_t sProgressEnd = 100;
 bool sLicenseAcceptedForAll = false;
 LS_InstallerCollection::LicenseWindow sLicenseWindow = nullptr;
+LS_InstallerCollection::FailureAlert sFailureAlert = nullptr;
+LS_InstallerCollection::EventWait sEventWait = nullptr;
 
 int32_t InStretch(int32_t inStart, int32_t inEnd, int32_t inPercent)
 {
@@ -78,10 +80,11 @@ bool WaitedCopy(const Cmn_String& inSource, const Cmn_String& inDestination)
     return Cmn_VERIFY(progress == eCopyProgress_Complete);
 }
 
-// A script's end. The GUI is not served meanwhile: the plug-in pages that run uninstalls from the
-// screen are not built.
+// A script's end; the GUI serves its screen meanwhile when it said how.
 bool WaitForEnd(Plt_Waitable inWaitable)
 {
+    if (sEventWait)
+        return sEventWait(inWaitable);
     return Plt_WaitAny(&inWaitable, 1, kPlt_Infinite) == 0;
 }
 
@@ -610,6 +613,16 @@ void LS_InstallerCollection::SetLicenseWindow(LicenseWindow inWindow)
     sLicenseWindow = inWindow;
 }
 
+void LS_InstallerCollection::SetFailureAlert(FailureAlert inAlert)
+{
+    sFailureAlert = inAlert;
+}
+
+void LS_InstallerCollection::SetEventWait(EventWait inWait)
+{
+    sEventWait = inWait;
+}
+
 bool LS_InstallerCollection::Uninstall(LS_PluginItem* inPlugin)
 {
     sProgressCallback = nullptr;
@@ -758,6 +771,7 @@ void LS_InstallerCollection::ReportFailures(const char* inTitle, const char* inO
         return;
     const Cmn_String text =
         Cmn_String("The ") + inOperation + " of the " + FailedListText(inNames) + " failed.";
-    // The alert that shows it belongs to the plug-in pages, which are not built.
     Cmn_Trace("%s: %s\n", inTitle, text.c_str());
+    if (sFailureAlert)
+        sFailureAlert(inTitle, text);
 }

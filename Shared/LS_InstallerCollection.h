@@ -5,6 +5,7 @@
 // keeping every file that another installed installer also brings. All on the GUI's main thread.
 #pragma once
 
+#include "Platform/Plt_Wait.h"
 #include "Shared/LS_Collection.h"
 
 #include <map>
@@ -102,6 +103,13 @@ public:
     // The window that shows a licence file under a title and waits for the answer.
     using LicenseWindow = ELicenseAnswer (*)(const Cmn_String& inFile, const Cmn_String& inTitle);
     static void SetLicenseWindow(LicenseWindow inWindow);
+    // The alert that names the failed members of a selection (null: the run log alone).
+    using FailureAlert = void (*)(const Cmn_String& inTitle, const Cmn_String& inText);
+    static void SetFailureAlert(FailureAlert inAlert);
+    // Waits for the end of an installer's program, serving the screen meanwhile; false when the
+    // wait was given up (null: a plain wait).
+    using EventWait = bool (*)(Plt_Waitable inWaitable);
+    static void SetEventWait(EventWait inWait);
 
 private:
     bool RequireInstalled() const;

@@ -1,6 +1,9 @@
 #include "GUI/App/GUIApp.h"
 
+#include "Shared/LS_InstallerCollection.h"
+
 #include "Filing/Cmn_CopyHandler.h"
+#include "Filing/FL_Observatory.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_DateTimeCheckUpdater.h"
 #include "GUI/App/GUI_EventHandlers.h"
@@ -11,6 +14,7 @@
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
+#include "GUI/Pages/Filing/GUI_FilingWindow.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
@@ -20,6 +24,7 @@
 #include "IPC/IPC_SharedMemory.h"
 #include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_Display.h"
@@ -59,6 +64,8 @@ void CGUIApp::Teardown()
 {
     // A start-up that did not end leaves its splash and handlers.
     EndStart();
+    // No installer may ask through a window that goes.
+    LS_InstallerCollection::SetLicenseWindow(nullptr);
     // A copy still under way ends here: its temporary file goes, every target stays whole.
     mCopyHandler.reset();
     mDateCheckUpdater.reset();
@@ -67,8 +74,13 @@ void CGUIApp::Teardown()
     GUI_Pane::SetHelpDisplay(nullptr);
     mHelpDisplay.reset();
     mFooterMessages.SetDisplay(nullptr);
+    // The filing window's lists leave their collection before the pages' buttons go.
+    mFilingWindowController.reset();
+    mFilingWindow.reset();
     for (auto& page : mGUIPage)
         page.reset();
+    // The pages' lists of drives have left it.
+    mObservatory.reset();
     mFooter.reset();
     mHeader.reset();
     mHostWindow.reset();
@@ -79,6 +91,8 @@ void CGUIApp::Teardown()
         delete mDMtoGUIReader;
         mDMtoGUIReader = nullptr;
     }
+    // The sink sends through the console and its request writer, which go next.
+    resetTraceHandleStrategy();
     DM_PropertyBase::SetRequestWriter(nullptr);
     mPaliskWatcher.reset();
     mShell.reset();

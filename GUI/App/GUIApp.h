@@ -17,6 +17,9 @@
 
 class CGUIPage;
 class Cmn_CopyHandler;
+class GUI_FilingWindow;
+class GUI_FilingWindowController;
+class FL_ObservatoryInternals;
 class DM_ConsolePatchBayHardware;
 class DM_SharedConsole;
 class DM_TriggerProperty;
@@ -109,6 +112,11 @@ public:
     int32_t GetActivePageNumber() const;
     CGUIPage* GetPage(int32_t inPage) const;
     CGUIPage* GetInputWindow() const;
+    // The floating filing window's controller; null before start-up made it.
+    GUI_FilingWindowController* GetFilingWindowController() const
+    {
+        return mFilingWindowController.get();
+    }
     GUIHeader* GetHeader() const { return mHeader.get(); }
     // The GUI's main window, in which the alerts stand; null before start-up made it.
     GUI_HostWindow* GetHostWindow() const { return mHostWindow.get(); }
@@ -145,6 +153,7 @@ private:
     bool PumpMessages();
     EGUI_StartResult CreateWindows();
     bool CreatePages();
+    void CreateFilingWindow();
     void InstallWatchers();
     void WriteRequestedScreenshot();
     void ImportPresetsOnce();
@@ -184,6 +193,10 @@ private:
     std::unique_ptr<GUI_DateTimeCheckUpdater> mDateCheckUpdater;
     // The program's one copy handler (gIF_CopyHandler), from the start-up on.
     std::unique_ptr<Cmn_CopyHandler> mCopyHandler;
+    std::unique_ptr<GUI_FilingWindow> mFilingWindow;
+    std::unique_ptr<GUI_FilingWindowController> mFilingWindowController;
+    // The watcher of the machine's drives (gFL_Observatory), for the lists of drives.
+    std::unique_ptr<FL_ObservatoryInternals> mObservatory;
     GUI_HeaderFooterProperties mFrameProperties;
     GUI_FooterMessages mFooterMessages;
     // The two monitoring levels' turns on the message line; its watchers belong to the console.

@@ -4,6 +4,7 @@
 #include "GUI/Client/GUI_DMBehaviors.h"
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
+#include "GUI/Pages/Filing/GUI_FilingWindow.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -24,9 +25,11 @@ CGUIPage* CGUIApp::GetActivePage() const
     return GetPage(GetActivePageNumber());
 }
 
-// The filing window is not built yet: the active page takes the keys.
+// The keys go to the floating filing window while it shows, else to the active page.
 CGUIPage* CGUIApp::GetInputWindow() const
 {
+    if (mFilingWindowController && mFilingWindowController->IsShown())
+        return mFilingWindow.get();
     return GetActivePage();
 }
 

@@ -5,11 +5,14 @@
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_DateTimeCheckUpdater.h"
 #include "GUI/Pages/Options/GUI_DateTimeCheckAlert.h"
+#include "GUI/Pages/Options/GUI_LicenseWindow.h"
 
 #include "Filing/Cmn_CopyHandler.h"
+#include "Filing/FL_Observatory.h"
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_AppShell.h"
 #include "GUI/App/GUI_AttentionAlerts.h"
+#include "GUI/App/GUI_AutomationTraceSink.h"
 #include "GUI/App/GUI_ConfigurationCheck.h"
 #include "GUI/App/GUI_DSPCommunicationAlert.h"
 #include "GUI/App/GUI_EventHandlers.h"
@@ -36,6 +39,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Frame/GUIHeader.h"
 #include "GUI/Pages/Filing/GUIPage_Filing.h"
+#include "GUI/Pages/Filing/GUI_FilingWindow.h"
 #include "GUI/Pages/Inputs/GUIPage_Inputs.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Outputs/GUIPage_Outputs.h"
@@ -54,6 +58,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
+#include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_MessageQueue.h"
@@ -63,6 +68,8 @@
 #include "Shared/LS_PresetCollections.h"
 #include "Shared/LS_RemoteProcess.h"
 #include "Shared/LS_Startel.h"
+
+#include <boost/make_shared.hpp>
 
 namespace
 {
@@ -223,6 +230,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
         return Refuse();
 
     gGUISettings.Create(Cmn_Preferences::Registry, "GUI Settings");
+    // The plug-in installer asks the user through the GUI's own window.
+    LS_InstallerCollection::SetLicenseWindow(&GUI_ShowLicenseAgreement);
     mSettings = std::make_unique<GUI_Mixcore>();
     gGUIMixcore = mSettings.get();
     mGUItoDMWriter = new GUI_GUItoDMPipe;
@@ -268,6 +277,8 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     mInitialPage = GetActivePageNumber();
     if (!mCopyHandler)
         mCopyHandler = std::make_unique<Cmn_CopyHandler>();
+    if (!mObservatory)
+        mObservatory = std::make_unique<FL_ObservatoryInternals>();
     ImportPresetsOnce();
     if (LS_Startel::IsXPEmbedded())
         GUI_CheckBIOS(*mConsole);
@@ -303,6 +314,7 @@ void CGUIApp::InstallWatchers()
     GUI_InstallStartupBehaviors(*mConsole);
     GUI_InstallStripBehaviors(*mConsole);
     mPairedDisplay = GUI_InstallPageHookBehaviors(*mConsole);
+    setTraceHandleStrategy(boost::make_shared<GUI_AutomationTraceSink>(*mConsole));
     GUI_InstallDMBehaviors(*mConsole);
     GUI_InstallAlertWatchers(*mConsole);
     GUI_InstallAttentionAlerts(*mConsole);
@@ -355,6 +367,7 @@ EGUI_StartResult CGUIApp::CreateWindows()
         Cmn_Trace("Failed to Create GUI Page Window\n");
         return eGUI_StartResult_WindowFailed;
     }
+    CreateFilingWindow();
     mHostWindow->ShowWindow(kSW_Show);
     mHostWindow->SetWindowPos(kPlt_HWND_Top, 0, 0, 0, 0, kSWP_NoMove | kSWP_NoSize);
     return eGUI_StartResult_Running;
@@ -385,6 +398,25 @@ std::unique_ptr<CGUIPage> MakeConsolePage(int32_t inPage)
     }
 }
 } // namespace
+
+// The one floating filing window, hidden until a filing button shows it.
+void CGUIApp::CreateFilingWindow()
+{
+    if (mFilingWindow)
+        return;
+    mFilingWindow = std::make_unique<GUI_FilingWindow>();
+    if (!mFilingWindow->CreateWindow(mHostWindow.get()))
+    {
+        Cmn_Trace("Failed to create the filing window\n");
+        mFilingWindow.reset();
+        return;
+    }
+    mFilingWindowController = std::make_unique<GUI_FilingWindowController>(
+        mFilingWindow.get(), mFilingWindow->GetRootPane());
+    mFilingWindow->SetController(mFilingWindowController.get());
+    gGUI_FilingWindowController = mFilingWindowController.get();
+    mFilingWindowController->BuildPanes();
+}
 
 bool CGUIApp::CreatePages()
 {

@@ -4,6 +4,7 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_HostWindow.h"
 #include "GUI/Frame/GUIFooter.h"
+#include "GUI/Pages/Filing/GUI_FilingWindow.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Routing/GUIPage_Routing.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -133,6 +134,46 @@ void GUI_AppShell::EnableFooterProgress(int32_t inPriority, bool inEnable)
 void GUI_AppShell::SetFooterProgress(int32_t inPriority, float inFraction)
 {
     mApp.FooterMessages().SetFooterProgress(inPriority, inFraction, true);
+}
+
+void GUI_AppShell::CloseFilingWindow(bool inApply)
+{
+    GUI_FilingWindowController* controller = mApp.GetFilingWindowController();
+    if (!controller)
+        return;
+    if (inApply)
+        controller->RestoreTargetSettings();
+    controller->Hide();
+}
+
+bool GUI_AppShell::IsFilingWindowVisible() const
+{
+    const GUI_FilingWindowController* controller = mApp.GetFilingWindowController();
+    return controller && controller->IsShown();
+}
+
+void GUI_AppShell::KeepFilingWindowOnTop()
+{
+    GUI_FilingWindowController* controller = mApp.GetFilingWindowController();
+    if (controller && controller->IsShown())
+        controller->GetWindow()->SetWindowPos(kPlt_HWND_Top, 0, 0, 0, 0,
+                                              kSWP_NoMove | kSWP_NoSize | kSWP_NoActivate);
+}
+
+void GUI_AppShell::ShowCopyCancelButton(int32_t, bool inShow)
+{
+    if (GUIFooter* footer = mApp.GetFooter())
+        footer->ShowCancelButton(inShow);
+}
+
+void GUI_AppShell::ClearFooterProgress()
+{
+    mApp.FooterMessages().ClearFooterProgress();
+}
+
+bool GUI_AppShell::ServeMessagesUntil(Plt_Waitable inWaitable)
+{
+    return mApp.ProcessMessagesUntilEvent(inWaitable, true);
 }
 
 void GUI_AppShell::SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst,

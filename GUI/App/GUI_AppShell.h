@@ -31,12 +31,20 @@ public:
     void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) override;
     void EnableFooterProgress(int32_t inPriority, bool inEnable) override;
     void SetFooterProgress(int32_t inPriority, float inFraction) override;
+    void ShowCopyCancelButton(int32_t inPriority, bool inShow) override;
+    void ClearFooterProgress() override;
+    bool ServeMessagesUntil(Plt_Waitable inWaitable) override;
     void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst, int32_t inSecond,
                      int32_t inThird) override;
     void RequestActivePage(int32_t inPage) override;
     void RequestPreviewMode(int32_t inMode) override;
     void SelectStrip(uint16_t inStripType) override;
     void ShowShutDownConfirmation(int32_t inMode) override;
+    // The floating filing window: closed (its target's settings put back first when asked),
+    // asked whether it shows, raised over the alert bars.
+    void CloseFilingWindow(bool inApply) override;
+    bool IsFilingWindowVisible() const override;
+    void KeepFilingWindowOnTop() override;
 
     // Alerts stand in the host window, their indicator in the footer.
     Plt_Window* GetMainWindow() const override;

@@ -120,6 +120,12 @@ void GUI_StatusCodeChanged::OnValueChanged(DM_Property<ESE_State>*, const ESE_St
     GUI_CallPageAndFooter(true, [state](CGUIPage& inPage) { inPage.OnStatusCodeChanged(state); });
 }
 
+void GUI_ScriptOptionChanged::OnValueChanged(DM_Property<bool>*, const bool*)
+{
+    const auto state = static_cast<int32_t>(mState.GetValue());
+    GUI_CallPageAndFooter(false, [state](CGUIPage& inPage) { inPage.OnStatusCodeChanged(state); });
+}
+
 void GUI_EditModeChanged::OnValueChanged(DM_Property<bool>*, const bool* inValue)
 {
     const bool on = *inValue;
@@ -269,10 +275,14 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     inConsole.mRecallSafe[0].AddValueChangedBehavior(new GUI_GlobalSnapshotSafeChanged);
     inConsole.mRecallSafe[1].AddValueChangedBehavior(new GUI_SafeStripMirror);
     inConsole.mMIDIControlSwitch.AddValueChangedBehavior(new GUI_SnapshotMIDIChanged);
-    inConsole.mSnapshotOptions[0].AddValueChangedBehavior(new GUI_SnapshotTableFlagAChanged);
-    inConsole.mSnapshotOptions[1].AddValueChangedBehavior(new GUI_SnapshotTableFlagBChanged);
-    inConsole.mSnapshotOptions[2].AddValueChangedBehavior(new GUI_SnapshotTableFlagCChanged);
-    inConsole.mSnapshotOptions[3].AddValueChangedBehavior(new GUI_SnapshotTableFlagDChanged);
+    DM_SnapshotListColumn(inConsole, eSnapshotListColumn_Tempo)
+        .AddValueChangedBehavior(new GUI_SnapshotTableFlagAChanged);
+    DM_SnapshotListColumn(inConsole, eSnapshotListColumn_TimeCode)
+        .AddValueChangedBehavior(new GUI_SnapshotTableFlagBChanged);
+    DM_SnapshotListColumn(inConsole, eSnapshotListColumn_Markers)
+        .AddValueChangedBehavior(new GUI_SnapshotTableFlagCChanged);
+    DM_SnapshotListColumn(inConsole, eSnapshotListColumn_MIDIStatus)
+        .AddValueChangedBehavior(new GUI_SnapshotTableFlagDChanged);
     new GUI_SnapshotListChanged(inConsole.mSnapshotListTrigger);
     inConsole.mSnapshotMoreOptions[2].AddValueChangedBehavior(new GUI_SnapshotPanelShownChanged);
     inConsole.mSnapshotMoreOptions[3].AddValueChangedBehavior(new GUI_SnapshotPanelFlagChanged);
@@ -280,6 +290,8 @@ void GUI_InstallDMBehaviors(DM_SharedConsole& inConsole)
     for (int32_t bit = 0; bit < 4; ++bit)
         new GUI_OptionsNotice(inConsole.mEventChangeTriggers[bit], 1 << bit);
     inConsole.mScriptEngineState.AddValueChangedBehavior(new GUI_StatusCodeChanged);
+    for (DM_Property<bool>& option : inConsole.mScriptOptions)
+        option.AddValueChangedBehavior(new GUI_ScriptOptionChanged(inConsole.mScriptEngineState));
     inConsole.mMuteGroupSet.AddValueChangedBehavior(new GUI_MuteGroupsChanged);
     inConsole.mBlinkPhases[0].AddValueChangedBehavior(new GUI_FastBlinkChanged);
     inConsole.mBlinkPhases[1].AddValueChangedBehavior(new GUI_SlowBlinkChanged);

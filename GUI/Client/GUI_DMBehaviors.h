@@ -25,11 +25,15 @@ public:
     void OnValueChanged(DM_Property<T>*, const T*) override;
 };
 using GUI_SnapshotMIDIChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotMIDIChanged>;
-// The four snapshot-table flag notices (GUI_SnapshotTableFlagChanged), one per flag.
-using GUI_SnapshotTableFlagAChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagAChanged>;
-using GUI_SnapshotTableFlagBChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagBChanged>;
-using GUI_SnapshotTableFlagCChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagCChanged>;
-using GUI_SnapshotTableFlagDChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagDChanged>;
+// The notices of the snapshot list's four column options (GUI_SnapshotTableFlagChanged), one per
+// column.
+using GUI_SnapshotTableFlagAChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTempoColumnChanged>;
+using GUI_SnapshotTableFlagBChanged =
+    GUI_PageNotice<bool, &CGUIPage::OnSnapshotTimeCodeColumnChanged>;
+using GUI_SnapshotTableFlagCChanged =
+    GUI_PageNotice<bool, &CGUIPage::OnSnapshotMarkersColumnChanged>;
+using GUI_SnapshotTableFlagDChanged =
+    GUI_PageNotice<bool, &CGUIPage::OnSnapshotMIDIStatusColumnChanged>;
 using GUI_MuteGroupsChanged =
     GUI_PageNotice<Cmn_SimpleBitMask<8, unsigned char>, &CGUIPage::OnMuteGroupsChanged>;
 // The plug-in racks' state and whether they are on, for the pages and the footer's rack status.
@@ -136,6 +140,18 @@ class GUI_StatusCodeChanged : public DM_ValueChangedBehavior<ESE_State>
 {
 public:
     void OnValueChanged(DM_Property<ESE_State>*, const ESE_State* inValue) override;
+};
+
+// A script option changed: the page on screen is told the engine's state again, so that what
+// shows the engine (the Options page's scripts pane) redraws its options.
+class GUI_ScriptOptionChanged : public DM_ValueChangedBehavior<bool>
+{
+public:
+    explicit GUI_ScriptOptionChanged(const DM_Property<ESE_State>& inState) : mState(inState) {}
+    void OnValueChanged(DM_Property<bool>*, const bool*) override;
+
+private:
+    const DM_Property<ESE_State>& mState;
 };
 
 class GUI_EditModeChanged : public DM_ValueChangedBehavior<bool>

@@ -41,6 +41,7 @@ void AttachAudioStrip(DM_AudioStrip& inStrip)
     for (int32_t side = 0; side < cNumberSides; ++side)
         inStrip.mHWInsertPatch[side].AddValueChangedBehavior(
             new GUI_StripRoutingChanged(type, side));
+    inStrip.mDirectOutPickOffPoint.AddValueChangedBehavior(new GUI_StripDirectOutChanged(type));
     inStrip.mVCAMembership.AddValueChangedBehavior(new GUI_VCAMembershipChanged(type), true);
     inStrip.mVCAMembership.AddValueChangedBehavior(new GUI_OutputStripChanged(type));
 }
@@ -126,6 +127,12 @@ void GUI_StripRoutingChanged::OnValueChanged(DM_Property<DM_PatchBayIO>*,
 {
     if (CGUIPage* page = StripPageOnScreen())
         page->OnStripRoutingChanged(mStrip, mNumber, inValue->GetRaw());
+}
+
+void GUI_StripDirectOutChanged::OnValueChanged(DM_Property<int32_t>*, const int32_t*)
+{
+    if (CGUIPage* page = StripPageOnScreen())
+        page->OnStripDirectOutChanged(mStrip);
 }
 
 void GUI_StripSourceChanged::OnValueChanged(DM_Property<DM_ExternalSource>*,

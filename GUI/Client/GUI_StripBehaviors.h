@@ -1,9 +1,9 @@
 // The behaviours that tell the page on screen about the strips: every switch and every control of
 // every strip by its control number (a control's new value also shows in the footer), the
-// strips' names, inputs, insert patches and VCA membership, the output strips' graphic-EQ
-// assignment and the user source of matrices and personal mixes, and the VCAs: a strip's membership
-// and a VCA's fader reach the page as a change of control 0 of each strip concerned. Each behaviour
-// belongs to the chain it is appended to.
+// strips' names, inputs, insert patches, direct-out pick-off points and VCA membership, the output
+// strips' graphic-EQ assignment and the user source of matrices and personal mixes, and the VCAs: a
+// strip's membership and a VCA's fader reach the page as a change of control 0 of each strip
+// concerned. Each behaviour belongs to the chain it is appended to.
 #pragma once
 
 #include "GUI/Client/GUI_ShellBehaviors.h"
@@ -92,6 +92,14 @@ public:
 
 private:
     int32_t mNumber;
+};
+
+// An audio strip's direct-out pick-off point.
+class GUI_StripDirectOutChanged : public GUI_StripPageHookBehavior<int32_t>
+{
+public:
+    using GUI_StripPageHookBehavior::GUI_StripPageHookBehavior;
+    void OnValueChanged(DM_Property<int32_t>*, const int32_t*) override;
 };
 
 // The user source of a matrix or personal-monitor strip.

@@ -108,16 +108,18 @@ public:
     // 0 to 3; 1 and 3 count as on.
     GUI_TimedModeValue mFilingOperationMode{1};
     GUI_SettingValue<int32_t> mSectionMask{0};
+    // The studio-link option is present (kept by the devices pane).
     GUI_SettingValue<bool> mDevicesFlag{false};
     // Mirrors a console flag for the Outputs page.
     GUI_SettingValue<bool> mOutputPageFlag{false};
     GUI_SettingValue<int32_t> mNetworkConfigState{0};
-    // Bit n: personal-monitor mix n + 1 reports its device in trouble (kept by the device status
-    // monitoring of the Options pages).
+    // Bit n: the personal-mixer controller of mix n + 1 is present on either stage side (kept by
+    // the devices pane).
     GUI_SettingValue<int32_t> mPersonalMonitorStatus{0};
     // Set when the user cancels one of the two data-model alerts of the shell.
     GUI_SettingValue<bool> mAlertCancelled[2];
-    GUI_SettingValue<bool> mScriptPaneFlag{false};
+    // "Use JavaScript" of the scripts pane: which scripts it offers.
+    GUI_SettingValue<bool> mUseJavaScript{false};
     GUI_SettingValue<GUI_SettingPair> mRecallSafePositions[2];
     GUI_SettingValue<bool> mRecallSafeFlags[2];
     // Mirrors one of the console's recall-safe values for the global snapshot-safe panel.

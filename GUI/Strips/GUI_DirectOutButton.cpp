@@ -7,6 +7,9 @@
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Platform/GUI/Plt_DC.h"
 
+#include <string>
+#include <vector>
+
 namespace
 {
 constexpr Plt_Colour cDirectOutTextColour = Plt_RGB(76, 76, 76);
@@ -14,6 +17,29 @@ constexpr int32_t cRevealDirectOut = 2;
 
 GUI_Font sDirectOutFont;
 GUI_Font sDirectOutItalicFont;
+// For a label that is too wide for the box even on two lines.
+GUI_Font sDirectOutSmallFont;
+GUI_Font sDirectOutSmallItalicFont;
+constexpr int32_t cSmallFontHeight = 8;
+constexpr const char* cPairSeparator = ", ";
+
+// The label in lines: one when it fits the box, else its two sides (a pair of outputs of
+// different blocks is written "left, right").
+std::vector<std::string> LabelLines(const Plt_DC& inDC, const std::string& inText, int32_t inWidth)
+{
+    const size_t separator = inText.find(cPairSeparator);
+    if (inDC.GetTextExtent(inText).cx <= inWidth || separator == std::string::npos)
+        return {inText};
+    return {inText.substr(0, separator + 1), inText.substr(separator + 2)};
+}
+
+bool LinesFit(const Plt_DC& inDC, const std::vector<std::string>& inLines, int32_t inWidth)
+{
+    for (const std::string& line : inLines)
+        if (inDC.GetTextExtent(line).cx > inWidth)
+            return false;
+    return true;
+}
 
 DM_AudioStrip* DirectOutTarget(int32_t inSide)
 {
@@ -35,6 +61,8 @@ GUI_DirectOutButton::GUI_DirectOutButton(CGUIPage* inOwner, GUI_Pane* inParent,
     {
         sDirectOutFont.Create(10, "Arial", false, 0);
         sDirectOutItalicFont.Create(10, "Arial Italic", true, 0);
+        sDirectOutSmallFont.Create(cSmallFontHeight, "Arial", false, 0);
+        sDirectOutSmallItalicFont.Create(cSmallFontHeight, "Arial Italic", true, 0);
     }
 }
 
@@ -91,13 +119,26 @@ void GUI_DirectOutButton::OnDraw()
     if (dc == nullptr)
         return;
     bool italic = false;
-    const Cmn_String text = BuildText(italic);
-    dc->SelectFont(italic ? sDirectOutItalicFont.Get() : sDirectOutFont.Get());
+    const std::string text = BuildText(italic).c_str();
     dc->SetBkMode(ePlt_BkMode_Transparent);
     dc->SetTextColor(cDirectOutTextColour);
-    Plt_Rect box{3, 0, GetWidth() - 14, GetHeight()};
-    dc->DrawText(text.c_str(), box,
-                 cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_Center | cPlt_DT_NoPrefix);
+    const Plt_Rect box{3, 0, GetWidth() - 14, GetHeight()};
+    // One line when the label fits the box; a stereo pair too wide for it goes on two, in the
+    // smaller face when a line is still too wide, so that the label is never cut.
+    dc->SelectFont(italic ? sDirectOutItalicFont.Get() : sDirectOutFont.Get());
+    const std::vector<std::string> lines = LabelLines(*dc, text, box.Width());
+    if (!LinesFit(*dc, lines, box.Width()))
+        dc->SelectFont(italic ? sDirectOutSmallItalicFont.Get() : sDirectOutSmallFont.Get());
+    const int32_t lineHeight = dc->GetTextExtent("Ag").cy;
+    const int32_t count = static_cast<int32_t>(lines.size());
+    int32_t top = box.top + (box.Height() - count * lineHeight) / 2;
+    for (const std::string& line : lines)
+    {
+        Plt_Rect area{box.left, top, box.right, top + lineHeight};
+        dc->DrawText(line, area,
+                     cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_Center | cPlt_DT_NoPrefix);
+        top += lineHeight;
+    }
 }
 
 void GUI_DirectOutButton::OnRelease()

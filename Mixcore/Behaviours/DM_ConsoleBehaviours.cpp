@@ -1,5 +1,6 @@
 #include "Mixcore/Behaviours/DM_ConsoleBehaviours.h"
 
+#include "Mixcore/Behaviours/DM_ScriptOptionBehaviours.h"
 #include "Mixcore/Behaviours/DM_StageBehaviours.h"
 #include "Mixcore/Behaviours/DM_StripRoutingBehaviours.h"
 #include "Mixcore/Events/DM_EventHandlerManager.h"
@@ -17,6 +18,12 @@ void DM_ConsoleBehaviours::InstallStageRackStatusBehaviours()
             DM_StageRackStatus(*console, rack1)
                 .AddValueChangedBehavior(
                     new DM_StageRackStatusValueChangedBehavior(*console, rack1));
+}
+
+void DM_ConsoleBehaviours::InstallScriptObservers()
+{
+    if (DM_ServerConsole* console = DM_ServerConsole::Get())
+        DM_InstallScriptOptionObservers(*console);
 }
 
 void DM_ConsoleBehaviours::ApplyDefaultInputPatching()

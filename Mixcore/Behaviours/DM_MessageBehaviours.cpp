@@ -15,7 +15,7 @@ DM_Messenger_DM& DM_HistoryCommentMessenger(DM_SharedConsole& inConsole)
 }
 DM_Messenger_DM& DM_TraceMessenger(DM_SharedConsole& inConsole)
 {
-    return inConsole.mDMMessenger3;
+    return DM_AutomationTrace(inConsole);
 }
 DM_Messenger_DM& DM_AutoTestCommandMessenger(DM_SharedConsole& inConsole)
 {

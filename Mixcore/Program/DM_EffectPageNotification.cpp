@@ -1,7 +1,6 @@
 #include "Mixcore/Program/DM_EffectPageNotification.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_Name.h"
 #include "Mixcore/Public/Vocabulary/DM_OutputAssignments.h"
 
@@ -12,17 +11,6 @@ namespace
 template <size_t N> void CopyField(char (&outField)[N], const Cmn_String& inText)
 {
     DM_Name<N>::CopyText(outField, inText.c_str(), N);
-}
-
-bool gBusyCounterTold = false;
-
-void TellNoBusyCounter()
-{
-    if (gBusyCounterTold)
-        return;
-    gBusyCounterTold = true;
-    Cmn_Trace("The console has no busy counter of the effect pages: the clients are not told "
-              "while a page request is with the plug-in host.\n");
 }
 } // namespace
 
@@ -106,12 +94,14 @@ void DM_EffectPageNotification<Page>::ControlChanged(int32_t inNthControl, int32
 
 template <class Page> void DM_EffectPageNotification<Page>::RequestSent()
 {
-    TellNoBusyCounter();
+    mBusy.SetValue(mBusy.GetValue() + 1);
 }
 
 template <class Page> void DM_EffectPageNotification<Page>::PageUpdated()
 {
-    TellNoBusyCounter();
+    // A reply may come after a rack state change has cleared the count.
+    if (mBusy.GetValue() > 0)
+        mBusy.SetValue(mBusy.GetValue() - 1);
 }
 
 template <class Page> void DM_EffectPageNotification<Page>::Sync()

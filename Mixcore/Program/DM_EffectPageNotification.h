@@ -18,8 +18,10 @@ DM_TargetEffectPage DM_MakeTargetEffectPage(int32_t inEffectNumber, int32_t inPa
 template <class Page> class DM_EffectPageNotification : public FX_IF_EffectPageObserverNotification
 {
 public:
-    DM_EffectPageNotification(Page& inPage, const FX_IF_EffectPageObserver& inObserver)
-        : mPage(inPage), mObserver(inObserver)
+    // inBusy: the busy counter that every page's requests share.
+    DM_EffectPageNotification(Page& inPage, const FX_IF_EffectPageObserver& inObserver,
+                              DM_Property<int32_t>& inBusy)
+        : mPage(inPage), mObserver(inObserver), mBusy(inBusy)
     {
     }
 
@@ -28,7 +30,8 @@ public:
     void PageChanged(int32_t inNthEffect, int32_t inPage, int32_t inNumberPages) override;
     void ControlChanged(int32_t inNthControl, int32_t inValue, int32_t inValue2,
                         const Cmn_String& inShortText, const Cmn_String& inLongText) override;
-    // The observers' requests to the host in flight.
+    // The observers' requests to the host in flight: each adds 1 to the busy counter, each reply
+    // (a refused one too) takes 1 off, never below 0.
     void RequestSent() override;
     void PageUpdated() override;
 
@@ -41,6 +44,7 @@ private:
 
     Page& mPage;
     const FX_IF_EffectPageObserver& mObserver;
+    DM_Property<int32_t>& mBusy;
 };
 
 using MyMainObserverNotification = DM_EffectPageNotification<DM_MainEffectPage>;

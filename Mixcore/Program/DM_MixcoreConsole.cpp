@@ -43,6 +43,7 @@
 #include "Mixcore/Program/DM_RackNotification.h"
 #include "Mixcore/Program/DM_ScriptEngineMonitor.h"
 #include "Mixcore/Public/Console/DM_ConsolePatchBayHardware.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Recovery/DM_PIHostRecovery.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
@@ -209,7 +210,8 @@ void DM_Mixcore::InstallEffectPageNotification(FX_Rack& inRack, int32_t inIndex,
     FX_EffectPageObserver* observer = inRack.FindEffectPageObserver(cDM_EffectPageSpecs[inIndex]);
     if (!observer)
         return;
-    auto notification = std::make_unique<Notification>(ioPage, *observer);
+    auto notification =
+        std::make_unique<Notification>(ioPage, *observer, DM_EffectPagesBusy(*mConsole));
     observer->SetNotification(notification.get());
     mPageSyncs[inIndex] = [page = notification.get()]
     {

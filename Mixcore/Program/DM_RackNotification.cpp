@@ -73,6 +73,8 @@ void DM_RackNotification::RackStateChanged(EFX_RackState inState)
     console->mRackState.SetValue(inState);
     if (DM_PIHostRecovery* recovery = DM_PIHostRecovery::GetInstance())
         recovery->Step();
+    // The host's answers to the pages' requests do not outlive the state they were asked in.
+    DM_EffectPagesBusy(*console).RequestSetValue(0);
 }
 
 void DM_RackNotification::BypassChanged(int32_t inNthEffect, bool inBypassed)

@@ -4,31 +4,30 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/JS_ScriptEngine/Host/JS_ScriptEngine.h"
-#include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/ScriptEngine/Core/SE_ScriptEngine.h"
 
-// The console has no members for the three options yet: the option is kept by the engine and
-// its registry value, and the run log says that the console does not show it.
-void DM_ScriptEngineMonitor::NotPublished(const char* inOption, bool inOn) const
+// The options are stored directly: the console's requests on them go to the engine, which
+// reports its settings back here.
+void DM_ScriptEngineMonitor::SetOption(int32_t inOption, bool inOn)
 {
     if (mConsole)
-        Cmn_Trace("The script option %s (%s) is not shown on the console: not built yet.\n",
-                  inOption, inOn ? "on" : "off");
+        DM_ScriptOption(*mConsole, EDM_ScriptOption(inOption)).SetValue(inOn);
 }
 
 void DM_ScriptEngineMonitor::SetTraceProgress(bool inOn)
 {
-    NotPublished("trace progress", inOn);
+    SetOption(eDM_ScriptOption_TraceProgress, inOn);
 }
 
 void DM_ScriptEngineMonitor::SetTraceExecution(bool inOn)
 {
-    NotPublished("trace execution", inOn);
+    SetOption(eDM_ScriptOption_TraceExecution, inOn);
 }
 
 void DM_ScriptEngineMonitor::SetStopOnFailure(bool inOn)
 {
-    NotPublished("stop on failure", inOn);
+    SetOption(eDM_ScriptOption_StopOnFailure, inOn);
 }
 
 void DM_ScriptEngineMonitor::OnStateChanged(ESE_State inState)
@@ -37,18 +36,21 @@ void DM_ScriptEngineMonitor::OnStateChanged(ESE_State inState)
         mConsole->mScriptEngineState.RequestSetValue(inState);
 }
 
-// The console has no script-report messengers yet, so the GUI is not sent the texts: in test mode
-// the run log keeps them.
-void DM_ScriptEngineMonitor::OnMessage(const Cmn_String& inText)
+// Only testers see the engine's reports: outside test mode they stay in the engine's trace.
+void DM_ScriptEngineMonitor::Report(int32_t inReport, const Cmn_String& inText)
 {
     if (mConsole && Cmn_InTestMode())
-        Cmn_Trace("Script message (not sent to the GUI: not built yet): %s\n", inText.c_str());
+        DM_ScriptReport(*mConsole, inReport).SendTextMessage(inText, kClientMask_GUI);
+}
+
+void DM_ScriptEngineMonitor::OnMessage(const Cmn_String& inText)
+{
+    Report(0, inText);
 }
 
 void DM_ScriptEngineMonitor::OnError(const Cmn_String& inText)
 {
-    if (mConsole && Cmn_InTestMode())
-        Cmn_Trace("Script error (not sent to the GUI: not built yet): %s\n", inText.c_str());
+    Report(1, inText);
 }
 
 void DM_ExecuteScriptCommand(int32_t inCommand, const Cmn_String& inText)

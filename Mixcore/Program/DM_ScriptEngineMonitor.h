@@ -1,5 +1,6 @@
 // What the script engines tell the console: their state on the console's script-engine state
-// property, their options and, in test mode, their messages. Without a console it does nothing.
+// property, their options on the console's script options and, in test mode, their messages and
+// errors as texts for the GUI. Without a console it does nothing.
 #pragma once
 
 #include "Mixcore/ScriptEngine/IF_ScriptEngine.h"
@@ -20,7 +21,8 @@ public:
     void OnError(const Cmn_String& inText) override;
 
 private:
-    void NotPublished(const char* inOption, bool inOn) const;
+    void SetOption(int32_t inOption, bool inOn);
+    void Report(int32_t inReport, const Cmn_String& inText);
 
     DM_SharedConsole* mConsole;
 };

@@ -15,11 +15,14 @@ std::vector<Art_Image> Art_Catalogue()
     Art_AddOptionsPage(images);
     Art_AddEventsPane(images);
     Art_AddOptionsSettings(images);
+    Art_AddDevicesPane(images);
+    Art_AddScriptsPane(images);
     Art_AddOutputsPage(images);
     Art_AddSnapshotsPage(images);
     Art_AddRecallSafe(images);
     Art_AddRoutingPage(images);
     Art_AddFilingPage(images);
     Art_AddPlugInsPage(images);
+    Art_AddEthernetControl(images);
     return images;
 }

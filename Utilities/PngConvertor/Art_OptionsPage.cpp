@@ -93,6 +93,20 @@ void Art_AddOptionsPage(std::vector<Art_Image>& outImages)
         Art_Button(-784, "configuration apply", 80, 28, "Apply", Art_Look::Selected(), 13));
     outImages.push_back(
         Art_Button(-785, "configuration cancel", 80, 28, "Cancel", Art_Look::Info(), 13));
+    // The plug-ins pane: its ground with the wells of its two lists, the install button and the
+    // face of the installer source chooser.
+    outImages.push_back({-814, "plug-ins pane background", 1024, 624, 1, 24,
+                         [](Art_Canvas& canvas, int32_t, const Plt_Rect& cell)
+                         {
+                             canvas.GradientRoundRect(Art_RectF::Of(cell), 0, Art_Look::Panel(),
+                                                      Art_Look::PanelDark());
+                             for (const Art_RectF well :
+                                  {Art_RectF{14, 77, 405, 565}, Art_RectF{622, 37, 1013, 565}})
+                                 canvas.FillRoundRect(well, 4, Art_Look::PanelDark());
+                         }});
+    outImages.push_back(
+        Art_Button(-815, "plug-in install button", 118, 44, "Install", Art_Look::Selected(), 14));
+    outImages.push_back(ChooserFace(-817, "installer source chooser", 314, 32));
     outImages.push_back(ChooserFace(-789, "count chooser", 64, 24));
     outImages.push_back(ChooserFace(-780, "time zone chooser", 380, 24));
     // The system tasks, the locked screen's Unlock button and its picture without pictures.

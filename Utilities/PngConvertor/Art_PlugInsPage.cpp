@@ -119,6 +119,8 @@ Art_Image TargetGround(int32_t inID, const char* inName, int32_t inHeight)
 
 void Art_AddPlugInsPage(std::vector<Art_Image>& outImages)
 {
+    // The knob of each control row of the rack's test view.
+    outImages.push_back(Art_Ring(-289, "rack test view knob", 16));
     outImages.push_back(
         {-634, "Plug-ins page background", 1024, 675, 1, 24, RackGround(false, false)});
     outImages.push_back(

@@ -40,6 +40,11 @@ void FakeShell::SetModifierKey(EGUI_ModifierKey inKey, bool inDown)
     log.push_back(Line("modifier %d %d", inKey, inDown));
 }
 
+void FakeShell::ShowCopyCancelButton(int32_t inPriority, bool inShow)
+{
+    log.push_back(Line("copy cancel %d %d", inPriority, inShow));
+}
+
 void FakeShell::SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime)
 {
     log.push_back(Line("footer %d ", inPriority) + inText.c_str() + Line(" %d", inTime));

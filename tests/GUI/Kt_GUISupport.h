@@ -68,6 +68,13 @@ public:
     bool IsSurfaceControlDown() const override { return surfaceControl; }
     void SetModifierKey(EGUI_ModifierKey inKey, bool inDown) override;
     void SetFooterMessage(int32_t inPriority, const Cmn_String& inText, int32_t inTime) override;
+    void ShowCopyCancelButton(int32_t inPriority, bool inShow) override;
+    void ClearFooterProgress() override { log.push_back("footer progress cleared"); }
+    bool ServeMessagesUntil(Plt_Waitable inWaitable) override
+    {
+        log.push_back("serve messages");
+        return GUI_Shell::ServeMessagesUntil(inWaitable);
+    }
     // Logged, and sent on the commander when the test names one, as the application's shell does.
     void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst, int32_t inSecond,
                      int32_t inThird) override;

@@ -104,6 +104,10 @@ public:
     {
         Log("OnStripRoutingChanged", inStrip.mValue, inNumber, inValue);
     }
+    void OnStripDirectOutChanged(DM_StripType inStrip) override
+    {
+        Log("OnStripDirectOutChanged", inStrip.mValue);
+    }
     void OnStripSourceChanged(bool inMatrix, int32_t inIndex, const DM_ExternalSource&) override
     {
         Log("OnStripSourceChanged", inMatrix, inIndex);
@@ -137,8 +141,8 @@ public:
         Log("OnGlobalSnapshotSafeChanged");
     }
     void OnSnapshotMIDIChanged() override { Log("OnSnapshotMIDIChanged"); }
-    void OnSnapshotTableFlagAChanged() override { Log("OnSnapshotTableFlagAChanged"); }
-    void OnSnapshotTableFlagDChanged() override { Log("OnSnapshotTableFlagDChanged"); }
+    void OnSnapshotTempoColumnChanged() override { Log("OnSnapshotTempoColumnChanged"); }
+    void OnSnapshotMIDIStatusColumnChanged() override { Log("OnSnapshotMIDIStatusColumnChanged"); }
     void OnMuteGroupsChanged() override { Log("OnMuteGroupsChanged"); }
     void OnEditModeChanged(bool inOn) override { Log("OnEditModeChanged", inOn); }
     void OnPreviewModeChanged(bool inOn) override { Log("OnPreviewModeChanged", inOn); }

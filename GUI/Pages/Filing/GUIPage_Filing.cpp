@@ -1,10 +1,11 @@
 #include "GUI/Pages/Filing/GUIPage_Filing.h"
 
+#include "GUI/Pages/Filing/GUI_FilingButton.h"
 #include "GUI/Pages/Filing/GUI_LoadSaveController.h"
+#include "GUI/Pages/Filing/GUI_TransferController.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
-#include "LSCmn/Cmn_Log.h"
 
 namespace
 {
@@ -33,6 +34,7 @@ GUIPage_Filing::~GUIPage_Filing()
     // The tabs' panes go with the window; the current-show display that feeds them first.
     GUI_CurrentShowDisplay::Destroy();
     mHistoryTab.reset();
+    mTransferTab.reset();
     mSaveTab.reset();
     mLoadTab.reset();
 }
@@ -41,7 +43,7 @@ int32_t GUIPage_Filing::OnCreate(const Plt_CreateStruct* inCreate)
 {
     if (CGUIPage::OnCreate(inCreate) == -1)
         return -1;
-    auto* root = new GUI_Pane(this, nullptr, {0, 0}, cTabSize);
+    auto* root = new GUI_FilingRootPane(this, nullptr, {0, 0}, cTabSize);
     SetRootPane(root);
     for (int32_t tab = 0; tab < eGUI_FilingTab_Count; ++tab)
     {
@@ -62,6 +64,8 @@ int32_t GUIPage_Filing::OnCreate(const Plt_CreateStruct* inCreate)
     mHistoryTab = std::make_unique<GUI_ShowHistoryTab>(this, mTabPanes[eGUI_FilingTab_History]);
     mHistoryTab->BuildPanes();
     mHistoryTab->SetTarget(0, 1);
+    mTransferTab =
+        std::make_unique<GUI_TransferController>(this, mTabPanes[eGUI_FilingTab_Transfer]);
     // The tab of the setting, brought in front once the tabs exist.
     const int32_t tab = mCurrentTab;
     mCurrentTab = -1;
@@ -119,13 +123,8 @@ void GUIPage_Filing::ActivateTab()
     mActiveTab = mCurrentTab;
     if (GUI_LoadSaveController* controller = GetShowTab(mCurrentTab))
         controller->Activate();
-    else if (mCurrentTab == eGUI_FilingTab_Transfer)
-    {
-        static bool sTold = false;
-        if (!sTold)
-            Cmn_Trace("The Transfer tab is not built yet: it moves nothing between drives.\n");
-        sTold = true;
-    }
+    else if (mCurrentTab == eGUI_FilingTab_Transfer && mTransferTab)
+        mTransferTab->ActivateCollections();
 }
 
 void GUIPage_Filing::DeactivateTab()
@@ -135,6 +134,8 @@ void GUIPage_Filing::DeactivateTab()
     if (GUI_LoadSaveController* controller = GetShowTab(mActiveTab))
         if (GUI_FilingCollection* collection = controller->GetCollection())
             collection->Deactivate();
+    if (mActiveTab == eGUI_FilingTab_Transfer && mTransferTab)
+        mTransferTab->DeactivateCollections();
     mActiveTab = -1;
 }
 
@@ -173,18 +174,24 @@ int32_t GUIPage_Filing::FrontTab() const
 
 int32_t GUIPage_Filing::FindByName(const Cmn_String& inText, int32_t inMode)
 {
+    if (FrontTab() == eGUI_FilingTab_Transfer && mTransferTab)
+        return mTransferTab->Find(inText, inMode);
     GUI_LoadSaveController* controller = GetShowTab(FrontTab());
     return controller ? controller->FindByName(inText, inMode) : eGUI_Find_NotSearched;
 }
 
 bool GUIPage_Filing::OnWheel(int32_t inScrollCode, bool, bool)
 {
+    if (FrontTab() == eGUI_FilingTab_Transfer && mTransferTab)
+        return mTransferTab->Navigate(inScrollCode);
     GUI_LoadSaveController* controller = GetShowTab(FrontTab());
     return controller && controller->Navigate(inScrollCode);
 }
 
 bool GUIPage_Filing::OnKeyDown(uint32_t inKey, uint32_t inRepeat, uint32_t inFlags)
 {
+    if (FrontTab() == eGUI_FilingTab_Transfer && mTransferTab && mTransferTab->OnKeyDown(inKey))
+        return true;
     GUI_LoadSaveController* controller = GetShowTab(FrontTab());
     return (controller && controller->OnKeyDown(inKey, inRepeat, inFlags)) ||
            CGUIPage::OnKeyDown(inKey, inRepeat, inFlags);

@@ -1,8 +1,8 @@
 // The Filing page: the Load, Save, Transfer and History tabs under a tab strip that follows the
 // GUI setting "Filing Tab". A tab's controller is active exactly while its tab is in front and
 // the page is shown; keys, type-to-find and navigation go to the tab in front. The Load and Save
-// tabs share one collection, so that a selection made on one is the other's. The Transfer tab's
-// controller is not built yet: its tab shows its background only. Main thread only.
+// tabs share one collection, so that a selection made on one is the other's; the Transfer tab
+// moves the console's data between its own disk and a removable drive. Main thread only.
 #pragma once
 
 #include "GUI/Settings/GUI_SettingValue.h"
@@ -18,6 +18,7 @@ class GUI_ShowHistoryTab;
 class GUI_ShowLoadTab;
 class GUI_ShowSaveTab;
 class GUI_TabListPane;
+class GUI_TransferController;
 
 enum EGUI_FilingTab : int32_t
 {
@@ -47,6 +48,7 @@ public:
     GUI_Pane* GetTabPane(int32_t inTab) const;
     // The show tab's controller (Load, Save, History), null for Transfer.
     GUI_LoadSaveController* GetShowTab(int32_t inTab) const;
+    GUI_TransferController* GetTransferTab() const { return mTransferTab.get(); }
     GUI_TabListPane* GetTabStrip() const { return mTabStrip; }
     // The tab whose controller is active now, -1 for none.
     int32_t GetActiveTab() const { return mActiveTab; }
@@ -68,5 +70,6 @@ private:
     std::unique_ptr<GUI_ShowLoadTab> mLoadTab;
     std::unique_ptr<GUI_ShowSaveTab> mSaveTab;
     std::unique_ptr<GUI_ShowHistoryTab> mHistoryTab;
+    std::unique_ptr<GUI_TransferController> mTransferTab;
     GUI_TabListPane* mTabStrip = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "GUI/Pages/Filing/GUI_FilingCollection.h"
 #include "GUI/Settings/GUI_SettingValue.h"
 #include "LSCmn/Cmn_String.h"
+#include "Platform/GUI/Plt_GfxTypes.h"
 
 #include <cstdint>
 #include <memory>

@@ -53,7 +53,8 @@ int32_t GUIPage_Inputs::OnCreate(const Plt_CreateStruct* inCreate)
     OnSideChainSetting();
     mStripsPane = new GUI_StripsPane(this, mRoot, {0, 433}, {1024, 244}, true, false, false);
     mChannelFilingButton =
-        new GUI_FilingButton(this, mRoot, {250, 55}, cChannelFilingKind, DM_StripType(), 0);
+        new GUI_FilingButton(this, mRoot, {250, 55}, cChannelFilingKind, 0,
+                             GUI_FilingWindowRect(eGUI_FilingWindowPlace_Inputs), 0);
     mChannelFilingButton->SetHelpText("Click to manage the input channel presets.");
     mSelfLink = std::make_shared<GUIPage_Inputs*>(this);
     if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())

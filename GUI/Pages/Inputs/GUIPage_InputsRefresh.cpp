@@ -182,7 +182,7 @@ void GUIPage_Inputs::OnInputTargetChanged(DM_StripType inPrevious, DM_StripType 
     DM_InputStrip* strip = GUI_InputTarget();
     const DM_StripType target = strip != nullptr ? strip->GetStripType() : DM_StripType();
     const bool channel = target.GetType() == eStripType_Input_MicLine;
-    mChannelFilingButton->SetTarget(cChannelPresets, target);
+    mChannelFilingButton->SetTarget(cChannelPresets, target.mValue);
     mEQSection->Retarget(target);
     mDynamicsSection->RetargetPresets(channel ? target : DM_StripType(), target);
     if (strip == nullptr)

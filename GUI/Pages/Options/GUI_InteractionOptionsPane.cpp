@@ -2,13 +2,13 @@
 
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Client/GUI_RotaryPane.h"
+#include "GUI/Pages/Options/GUI_EthernetControlSection.h"
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Buttons/GUI_Button.h"
 #include "GUI/Toolkit/Buttons/GUI_RadioButton.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_Log.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Mixcore/Public/Events/DM_EventActionInfo.h"
@@ -51,28 +51,9 @@ DM_SharedConsole& TouchConsole()
 }
 } // namespace
 
-// The section that will hold the network settings, the remote control and the studio link: until
-// they are built it says so.
-class GUI_InteractionOptionsPane::EthernetPlaceholder : public GUI_OptionsSection
-{
-public:
-    static constexpr const char* cNote =
-        "Network settings, remote control and the studio link are not built yet.";
-
-    EthernetPlaceholder(CGUIPage* inOwner, GUI_Pane* inParent)
-        : GUI_OptionsSection(inOwner, inParent, {370, 236}, {644, 198}, "Ethernet Control",
-                             cTouchBorder, cTouchTitleBar)
-    {
-    }
-    void OnDraw() override
-    {
-        GUI_OptionsSection::OnDraw();
-        DrawLabel(cNote, {(GetWidth() - 2 * cTouchBorder) / 2, 90}, cLabel_Centred);
-    }
-};
-
 GUI_InteractionOptionsPane::GUI_InteractionOptionsPane(GUI_PageOptions* inPage, GUI_Pane* inParent,
-                                                       Plt_Point inPosition, Plt_Size inSize)
+                                                       Plt_Point inPosition, Plt_Size inSize,
+                                                       bool inStandAlone)
     : GUI_OptionsPane(inPage, inParent, inPosition, inSize), mControls(GetOwner())
 {
     if (!Cmn_VERIFY(DM_SharedConsole::GetConsole() != nullptr))
@@ -81,7 +62,9 @@ GUI_InteractionOptionsPane::GUI_InteractionOptionsPane(GUI_PageOptions* inPage, 
     BuildSafeSwitches(inPage);
     BuildLights(inPage);
     BuildMeter(inPage);
-    mEthernetSection = new EthernetPlaceholder(GetOwner(), this);
+    mEthernetSection =
+        new GUI_EthernetControlSection(GetOwner(), this, GUI_EthernetControlSection::cPosition,
+                                       GUI_EthernetControlSection::cSize, inStandAlone);
     inPage->SetOptionPane(cTouchOptionLinkStatus, mEthernetSection);
     BuildDisplays(inPage);
     BuildSurface(inPage);
@@ -271,12 +254,7 @@ void GUI_InteractionOptionsPane::Activate(bool inActive)
     mFaderBanksBox->SetDisabled(availability != 2);
     mEncodersBox->SetDisabled(availability != 2);
     RefreshLinkStatus();
-    if (!mReportedEthernet)
-    {
-        mReportedEthernet = true;
-        Cmn_Trace("The Ethernet control section is not built yet: the network settings, the "
-                  "remote control and the studio link cannot be set from the Options page.");
-    }
+    mEthernetSection->ReportMachine();
 }
 
 void GUI_InteractionOptionsPane::OnOptionChanged(int32_t inOptionCode)
@@ -293,6 +271,8 @@ void GUI_InteractionOptionsPane::OnConnectionStatusChanged()
 // The link's status lines belong to the Ethernet control section.
 void GUI_InteractionOptionsPane::RefreshLinkStatus()
 {
-    if (mEthernetSection != nullptr)
-        mEthernetSection->Invalidate(false, true);
+    if (mEthernetSection == nullptr)
+        return;
+    mEthernetSection->UpdateLinkStatus();
+    mEthernetSection->Invalidate(false, true);
 }

@@ -16,6 +16,7 @@
 #include <memory>
 
 class GUI_ActionButton;
+class GUI_EthernetControlSection;
 class GUI_NumericTextEntry;
 class GUI_OptionsSection;
 class GUI_PageOptions;
@@ -32,12 +33,14 @@ public:
     // A section placed below another starts this far under it.
     static constexpr int32_t cSectionGap = 14;
 
+    // inStandAlone: the stand-alone software, which offers no Ethernet control.
     GUI_InteractionOptionsPane(GUI_PageOptions* inPage, GUI_Pane* inParent, Plt_Point inPosition,
-                               Plt_Size inSize);
+                               Plt_Size inSize, bool inStandAlone);
     ~GUI_InteractionOptionsPane() override;
 
     // Active: the control-surface section and the displays' width follow the sidecars' link
-    // availability; inactive does nothing (the pane has no key handler).
+    // availability, and the link status lines are refreshed; inactive does nothing (the pane has
+    // no key handler).
     void Activate(bool inActive) override;
     // 142, the link's connection status: the link status lines are refreshed.
     void OnOptionChanged(int32_t inOptionCode) override;
@@ -50,7 +53,7 @@ public:
     GUI_OptionsSection* GetSafeSection() const { return mSafeSection; }
     GUI_OptionsSection* GetLightsSection() const { return mLightsSection; }
     GUI_OptionsSection* GetMeterSection() const { return mMeterSection; }
-    GUI_OptionsSection* GetEthernetSection() const { return mEthernetSection; }
+    GUI_EthernetControlSection* GetEthernetSection() const { return mEthernetSection; }
     GUI_OptionsSection* GetDisplaysSection() const { return mDisplaysSection; }
     GUI_OptionsSection* GetSurfaceSection() const { return mSurfaceSection; }
     GUI_Button* GetFaderBanksBox() const { return mFaderBanksBox; }
@@ -72,8 +75,6 @@ public:
     }
 
 private:
-    class EthernetPlaceholder;
-
     GUI_OptionsSection* AddSection(Plt_Point inAt, Plt_Size inSize, const char* inTitle);
     GUI_OptionsSection* AddSectionBelow(GUI_OptionsSection* inAbove, int32_t inHeight,
                                         const char* inTitle);
@@ -91,12 +92,11 @@ private:
     GUI_OptionsControls mControls;
     std::unique_ptr<GUI_LongPropertyValue> mSafeValue;
     std::unique_ptr<GUI_BoolRadioPropertyValue> mBallisticsValue;
-    bool mReportedEthernet = false;
     GUI_OptionsSection* mTargetingSection = nullptr;
     GUI_OptionsSection* mSafeSection = nullptr;
     GUI_OptionsSection* mLightsSection = nullptr;
     GUI_OptionsSection* mMeterSection = nullptr;
-    GUI_OptionsSection* mEthernetSection = nullptr;
+    GUI_EthernetControlSection* mEthernetSection = nullptr;
     GUI_OptionsSection* mDisplaysSection = nullptr;
     GUI_OptionsSection* mSurfaceSection = nullptr;
     GUI_Button* mFaderBanksBox = nullptr;

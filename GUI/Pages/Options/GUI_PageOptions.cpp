@@ -1,6 +1,7 @@
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 
 #include "GUI/Pages/Options/GUI_BussesOptionsPane.h"
+#include "GUI/Pages/Options/GUI_DevicesOptionsPane.h"
 #include "GUI/Pages/Options/GUI_EventsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_InteractionOptionsPane.h"
 #include "GUI/Pages/Options/GUI_MiscOptionsPane.h"
@@ -8,14 +9,10 @@
 #include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SnapshotsOptionsPane.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
-#include "GUI/Toolkit/Drawing/GUI_Font.h"
+#include "GUI/Pages/Options/GUI_TestScriptsPane.h"
 #include "GUI/Toolkit/Menus/GUI_TabListPane.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "Platform/GUI/Plt_DC.h"
-#include "Platform/GUI/Plt_Font.h"
-
-#include <string>
 
 namespace
 {
@@ -33,38 +30,6 @@ constexpr int32_t cCreationOrder[] = {
     eOptionsPane_Snapshots, eOptionsPane_PickOffPoints, eOptionsPane_Misc,
     eOptionsPane_PlugIns,   eOptionsPane_Devices,       eOptionsPane_Events,
     eOptionsPane_Scripts};
-constexpr const char* cOptionsPaneNames[eOptionsPane_Count] = {
-    "System Configuration", "Busses",      "Pick-Off Points", "Plug-Ins", "Snapshots",
-    "Miscellaneous",        "Interaction", "Devices",         "Events",   "Scripts"};
-
-// A pane whose own controls are not built yet: it says so in its middle.
-class OptionsPlaceholderPane : public GUI_OptionsPane
-{
-public:
-    OptionsPlaceholderPane(CGUIPage* inOwner, GUI_Pane* inParent, int32_t inPane)
-        : GUI_OptionsPane(inOwner, inParent, GUI_PageOptions::cPanePosition,
-                          GUI_PageOptions::cPaneSize),
-          mText(std::string("The ") + cOptionsPaneNames[inPane] + " options are not built yet.")
-    {
-    }
-    void OnDraw() override
-    {
-        Plt_DC* dc = GetDC();
-        if (dc == nullptr)
-            return;
-        GUI_Font font;
-        font.Create(-16, "Arial Bold", false, 700);
-        dc->SelectFont(font.Get() ? font.Get() : Plt_Font::Default());
-        dc->SetBkMode(ePlt_BkMode_Transparent);
-        dc->SetTextColor(0xE0E0E0);
-        Plt_Rect rect{0, 0, GetWidth(), GetHeight()};
-        dc->DrawText(mText.c_str(), rect, cPlt_DT_Center | cPlt_DT_VCenter | cPlt_DT_SingleLine);
-    }
-
-private:
-    std::string mText;
-};
-
 int32_t TabBitmaps(int32_t inTab)
 {
     return GUI_PageOptions::cTabTable[inTab].mBitmapID;
@@ -104,23 +69,32 @@ GUI_OptionsPane* GUI_PageOptions::GetPane(int32_t inPane) const
 
 GUI_OptionsPane* GUI_PageOptions::CreatePane(int32_t inPane, GUI_Pane* inRoot)
 {
-    if (inPane == eOptionsPane_SystemConfiguration)
+    switch (inPane)
+    {
+    case eOptionsPane_SystemConfiguration:
         return new GUI_SystemConfigOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
-    if (inPane == eOptionsPane_Busses)
+    case eOptionsPane_Busses:
         return new GUI_BussesOptionsPane(this, inRoot, cPanePosition, cPaneSize);
-    if (inPane == eOptionsPane_Misc)
-        return new GUI_MiscOptionsPane(this, inRoot, cPanePosition, cPaneSize);
-    if (inPane == eOptionsPane_Events)
-        return new GUI_EventsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
-    if (inPane == eOptionsPane_PlugIns)
-        return new GUI_PlugInsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
-    if (inPane == eOptionsPane_PickOffPoints)
+    case eOptionsPane_PickOffPoints:
         return new GUI_PickOffOptionsPane(this, inRoot, cPanePosition, cPaneSize);
-    if (inPane == eOptionsPane_Snapshots)
+    case eOptionsPane_PlugIns:
+        return new GUI_PlugInsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    case eOptionsPane_Snapshots:
         return new GUI_SnapshotsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
-    if (inPane == eOptionsPane_Interaction)
-        return new GUI_InteractionOptionsPane(this, inRoot, cPanePosition, cPaneSize);
-    return new OptionsPlaceholderPane(this, inRoot, inPane);
+    case eOptionsPane_Misc:
+        return new GUI_MiscOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    case eOptionsPane_Interaction:
+        return new GUI_InteractionOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
+    case eOptionsPane_Devices:
+        return new GUI_DevicesOptionsPane(this, inRoot, cPanePosition, cPaneSize, mStandAlone);
+    case eOptionsPane_Events:
+        return new GUI_EventsOptionsPane(this, inRoot, cPanePosition, cPaneSize);
+    case eOptionsPane_Scripts:
+        return new GUI_TestScriptsPane(this, inRoot, cPanePosition, cPaneSize);
+    }
+    // The creation order names every pane once; nothing else reaches here.
+    Cmn_Assert::FailedCheck("inPane >= 0 && inPane < eOptionsPane_Count", __FILE__, __LINE__);
+    return nullptr;
 }
 
 int32_t GUI_PageOptions::OnCreate(const Plt_CreateStruct* inCreate)

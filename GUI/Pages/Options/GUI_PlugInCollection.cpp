@@ -1,5 +1,6 @@
 #include "GUI/Pages/Options/GUI_PlugInCollection.h"
 
+#include "GUI/Pages/Options/GUI_InstallerCollection.h"
 #include "GUI/Pages/Options/GUI_PlugInRacks.h"
 #include "GUI/Pages/Options/GUI_SingleSelectionObserver.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -125,6 +126,17 @@ void GUI_PlugInCollection::Rescan()
         return;
     mPlugIns->GetInstallers()->Scan();
     mPlugIns->Scan();
+}
+
+LS_PluginCollection* GUI_PlugInCollection::GetPlugInCollection(bool inFresh)
+{
+    if (!inFresh)
+        return mPlugIns;
+    if (mPlugIns == nullptr)
+        Open(mLiveMonitoring);
+    else if (!mPlugIns->IsLiveUpdating())
+        Rescan();
+    return mPlugIns;
 }
 
 LS_InstallerCollection* GUI_PlugInCollection::GetInstalledInstallers() const
@@ -375,20 +387,10 @@ void GUI_PlugInCollection::ShowPlugInMenu(GUI_Pane* inTable, int32_t inRow, Plt_
         menu.release()->Show(inTable, inPoint, 0, 0);
 }
 
-template <class F> void GUI_PlugInCollection::UninstallWith(F inWork)
-{
-    GUI_PlugInRacks::WithRacksOff(inWork);
-    // At once, not at the folder's notice, which comes through the event loop later.
-    Rescan();
-}
-
 void GUI_PlugInCollection::OnPlugInCommand(const Cmn_String& inText)
 {
-    LS_PluginItem* first = nullptr;
-    for (int32_t index = 0; first == nullptr && index < GetPlugInCount(); ++index)
-        if (IsPlugInSelected(index))
-            first = GetPlugIn(index);
-    if (first == nullptr)
+    const int32_t first = GetFirstSelectedPlugIn();
+    if (first < 0)
         return;
     Cmn_String rest;
     if (AfterCommandPrefix(inText, "Enable ", rest))
@@ -396,31 +398,28 @@ void GUI_PlugInCollection::OnPlugInCommand(const Cmn_String& inText)
     if (AfterCommandPrefix(inText, "Disable ", rest))
         return SetSelectedEnabled(false);
     LS_InstallerCollection* cache = GetInstalledInstallers();
-    if (cache == nullptr)
+    if (cache == nullptr || mInstallerModel == nullptr)
         return;
     if (LowerCommandText(inText) == "cmd uninstall selection")
-        return UninstallWith([&] { cache->UninstallSelection(mPlugIns); });
+        return mInstallerModel->UninstallSelectedPlugIns();
     if (AfterCommandPrefix(inText, "RemoveInstall ", rest))
     {
         FL_Item* item = mPlugIns->mItems.FindByName(rest.c_str());
         if (LS_PluginItem* plugIn = item != nullptr ? item->AsPlugin() : nullptr)
-            UninstallWith([&] { cache->Uninstall(plugIn); });
+            mInstallerModel->RemovePlugIn(plugIn);
         return;
     }
     if (!AfterCommandPrefix(inText, "Uninstall ", rest))
         return;
     // Gathered first: each uninstall lists the cache again.
-    std::vector<LS_InstallerItem*> installers;
-    for (int32_t n = 0; LS_InstallerItem* installer = cache->GetInstallerOfPlugin(first, n); ++n)
+    std::vector<Cmn_String> installers;
+    LS_PluginItem* plugIn = GetPlugIn(first);
+    for (int32_t n = 0; LS_InstallerItem* installer = cache->GetInstallerOfPlugin(plugIn, n); ++n)
         if (LowerCommandText(installer->GetInstallerName()) == LowerCommandText(rest))
-            installers.push_back(installer);
-    if (!installers.empty())
-        UninstallWith(
-            [&]
-            {
-                for (LS_InstallerItem* installer : installers)
-                    cache->Uninstall(installer);
-            });
+            installers.push_back(installer->GetName());
+    for (const Cmn_String& name : installers)
+        if (FL_Collection* found = GetInstalledInstallers()->FindCollection(name.c_str()))
+            mInstallerModel->Uninstall(found->AsInstaller());
 }
 
 void GUI_PlugInCollection::OnItemAdded(int32_t inIndex)

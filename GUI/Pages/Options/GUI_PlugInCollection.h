@@ -57,6 +57,8 @@ public:
     // Lists the folder again (when it is not watched, the list follows the files only so).
     void Rescan();
     LS_PluginCollection* GetCollection() const { return mPlugIns; }
+    // Fresh: opened (and listed) when needed, listed again unless its folder is watched.
+    LS_PluginCollection* GetPlugInCollection(bool inFresh);
     // The cache of the installers of installed plug-ins; null without a collection.
     LS_InstallerCollection* GetInstalledInstallers() const;
 
@@ -111,8 +113,6 @@ private:
     void Release();
     static GUI_PlugInState StateOf(const FL_Object* inObject);
     void ReportToggle(int32_t inIndex);
-    // The file work of an uninstall, with the racks off; the list follows the files after it.
-    template <class F> void UninstallWith(F inWork);
 
     LS_PluginCollection* mPlugIns = nullptr;
     std::vector<GUI_PlugInCollectionObserver*> mObservers;

@@ -1,4 +1,5 @@
 #include "GUI/Pages/Options/GUI_PlugInReport.h"
+#include "GUI/Pages/Options/GUI_PlugInController.h"
 
 #include "GUI/Pages/Options/GUI_ReportHTML.h"
 #include "LSCmn/Cmn_Assert.h"
@@ -123,12 +124,23 @@ namespace GUI_SystemReport
 {
 void WriteInstalledPlugIns(DM_SharedConsole& inConsole)
 {
-    const std::unique_ptr<LS_PluginCollection, DestroyPlugIns> plugins(
-        LS_Collection::CreatePluginCollection());
+    // The plug-ins tab's list, made current, where the tab exists; else a listing of its own.
+    std::unique_ptr<LS_PluginCollection, DestroyPlugIns> own;
+    GUI_PlugInController* controller = GUI_PlugInController::GetUniqueInstance();
+    LS_PluginCollection* plugins =
+        controller != nullptr ? controller->GetModel().GetPlugInCollection(true) : nullptr;
+    if (controller == nullptr)
+    {
+        own.reset(LS_Collection::CreatePluginCollection());
+        plugins = own.get();
+        if (plugins != nullptr)
+        {
+            plugins->GetInstallers()->ScanWithCallback(&AdoptPlugIn, 0);
+            plugins->ScanWithCallback(&AdoptPlugIn, 0);
+        }
+    }
     if (!Cmn_VERIFY(plugins != 0))
         return;
-    plugins->GetInstallers()->ScanWithCallback(&AdoptPlugIn, 0);
-    plugins->ScanWithCallback(&AdoptPlugIn, 0);
     const bool signalGenerator = IsSignalGeneratorUsed(inConsole);
     int32_t disabled = 0;
     {

@@ -332,7 +332,8 @@ void GUIPage_Outputs::BuildGEQArea()
     mGEQMasterRotary = new GUI_RotaryPane(this, mGEQAreaPane, {473, 22}, -576, 15,
                                           mControls.Own<GUI_GEQTrimRotaryInterface>(), false);
     mFilingButton =
-        new GUI_FilingButton(this, mGEQAreaPane, {313, 31}, cGEQFilingKind, DM_StripType(), -721);
+        new GUI_FilingButton(this, mGEQAreaPane, {313, 31}, cGEQFilingKind, 0,
+                             GUI_FilingWindowRect(eGUI_FilingWindowPlace_Outputs), -721);
     mGEQFaders = new GUI_GEQBandsPane(this, mGEQAreaPane, {0, 66}, {518, 276});
     mPanelIndicatorsPane = new GUI_Pane(this, mGEQAreaPane, {1, 336}, {502, 18});
     const int32_t lamps[] = {-753, -754, -751, -752};

@@ -218,7 +218,7 @@ void GUIPage_Outputs::UpdateGEQArea()
             filingTarget = target;
     }
     if (mFilingButton != nullptr)
-        mFilingButton->SetTarget(cGEQFilingKind, filingTarget);
+        mFilingButton->SetTarget(cGEQFilingKind, filingTarget.mValue);
     mGEQAreaPane->Invalidate(false, true);
 }
 

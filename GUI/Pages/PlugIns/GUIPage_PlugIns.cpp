@@ -6,6 +6,7 @@
 #include "GUI/Pages/PlugIns/GUI_PlugInViewBar.h"
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
+#include "GUI/Pages/PlugIns/GUI_TestPanes.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
@@ -141,8 +142,9 @@ int32_t GUIPage_PlugIns::OnCreate(const Plt_CreateStruct* inCreate)
     for (GUI_ActionButton* button : mColumnButtons)
         button->SetVisible(false, false);
     mScrollPane->SetColumnButtons(mColumnButtons[0], mColumnButtons[1]);
-    mFilingButton = new GUI_FilingButton(this, mRoot, {972, 53}, GUI_FilingButton::cPlugInPresets,
-                                         DM_StripType(), 0);
+    mFilingButton =
+        new GUI_FilingButton(this, mRoot, {972, 53}, GUI_FilingButton::cPlugInPresets, 0,
+                             GUI_FilingWindowRect(eGUI_FilingWindowPlace_PlugIns), 0);
     RetargetFilingButton();
     mLinkButton = new GUI_ActionButton(this, mRoot, {972, 99}, -1001,
                                        new GUI_PlugInWindowLinkAction, 2, true);
@@ -153,10 +155,38 @@ int32_t GUIPage_PlugIns::OnCreate(const Plt_CreateStruct* inCreate)
     mScrollBar->SetPage(5);
     mTable->SyncRowCount();
     mTable->Rebuild();
+    mTestContainer = new GUI_Pane(this, mRoot, {0, 0}, GUI_RackTestPane::cSize);
+    mTestView = new GUI_RackTestPane(this, mTestContainer, {0, 0});
+    mTestContainer->SetVisible(false, false);
     ApplyRackCollapsed();
     SetRootPane(mRoot);
     mRoot->SetVisible(true, false);
     return 0;
+}
+
+void GUIPage_PlugIns::ShowRackTestView(bool inShow)
+{
+    if (mTestContainer == nullptr || inShow == mTestViewShown)
+        return;
+    mTestViewShown = inShow;
+    for (GUI_Pane* pane : {static_cast<GUI_Pane*>(mScrollPane), static_cast<GUI_Pane*>(mScrollBar),
+                           static_cast<GUI_Pane*>(mCollapseButton)})
+        if (pane != nullptr)
+            pane->SetVisible(!inShow, false);
+    for (GUI_RackNameHeader* header : mHeaders)
+        if (header != nullptr)
+            header->SetVisible(!inShow, false);
+    mTestContainer->SetVisible(inShow, false);
+    mTestContainer->BringToFront();
+    mRoot->Invalidate(false, true);
+}
+
+bool GUIPage_PlugIns::RedrawTestView()
+{
+    if (!mTestViewShown || mTestView == nullptr)
+        return false;
+    mTestView->Invalidate(false, true);
+    return true;
 }
 
 GUI_RackNameHeader* GUIPage_PlugIns::GetHeader(int32_t inIndex) const
@@ -178,7 +208,7 @@ void GUIPage_PlugIns::RetargetFilingButton()
         DM_EffectTypesLock lock;
         slot = console->GetImageValue(console->mSelectedRackSlot);
     }
-    mFilingButton->SetRackSlotTarget(slot);
+    mFilingButton->SetTarget(GUI_FilingButton::cPlugInPresets, slot);
 }
 
 bool GUIPage_PlugIns::PlugInWindowShowing() const

@@ -23,6 +23,7 @@ class GUI_Pane;
 class GUI_RackEffectTable;
 class GUI_RackNameHeader;
 class GUI_RackScrollPane;
+class GUI_RackTestPane;
 class GUI_ScrollBar;
 class GUIPage_PlugIns;
 
@@ -98,8 +99,10 @@ public:
     void RefreshPanes() override;
     void DeactivatePanes() override;
 
-    // Keys.
+    // Keys. In test mode Control+Shift+T switches between the rack and its test view, before any
+    // pane of the page sees the key.
     bool OnWheel(int32_t inCode, bool inShift, bool inControl) override;
+
     int32_t FindByNumber(const Cmn_String& inText, int32_t inMode) override;
 
     // The one-column rack by a number of columns, within the four.
@@ -121,6 +124,13 @@ public:
     GUI_FilingButton* GetFilingButton() const { return mFilingButton; }
     GUI_PlugInViewBar* GetViewBar() const { return mViewBar; }
     GUI_RackNameHeader* GetHeader(int32_t inIndex) const;
+    // The developers' test view of the rack in place of the rack's own view (hidden at start).
+    void ShowRackTestView(bool inShow);
+    bool IsRackTestViewShown() const { return mTestViewShown; }
+    GUI_RackTestPane* GetRackTestView() const { return mTestView; }
+
+protected:
+    intptr_t WindowProc(uint32_t inMessage, uintptr_t inWParam, intptr_t inLParam) override;
 
 private:
     int32_t OnCreate(const Plt_CreateStruct* inCreate) override;
@@ -128,6 +138,8 @@ private:
     bool PlugInWindowShowing() const;
     void RequestPlugInWindow(bool inShow);
     void RedrawButtons();
+    // While the test view shows, a change redraws it instead of the rack's own view: true.
+    bool RedrawTestView();
 
     std::unique_ptr<GUI_SettingCallback> mCollapsedObserver;
     int32_t mBackground = cBackgrounds[0][0];
@@ -143,4 +155,7 @@ private:
     std::array<GUI_ActionButton*, 2> mColumnButtons{};
     GUI_FilingButton* mFilingButton = nullptr;
     GUI_ActionButton* mLinkButton = nullptr;
+    GUI_Pane* mTestContainer = nullptr;
+    GUI_RackTestPane* mTestView = nullptr;
+    bool mTestViewShown = false;
 };

@@ -7,10 +7,12 @@
 #include "GUI/Pages/PlugIns/GUI_RackEffectTable.h"
 #include "GUI/Pages/PlugIns/GUI_RackScrollPane.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
 
 #include <algorithm>
 
@@ -47,6 +49,8 @@ void GUIPage_PlugIns::OnStripNameChanged(DM_StripType)
 
 void GUIPage_PlugIns::OnRackSlotChanged(int32_t inIndex)
 {
+    if (RedrawTestView())
+        return;
     if (mTable != nullptr)
         mTable->RedrawSlot(inIndex);
     if (inIndex + 1 == TargetSlot())
@@ -63,6 +67,8 @@ void GUIPage_PlugIns::OnRackSideChainChanged(int32_t inIndex)
 
 void GUIPage_PlugIns::OnRackValueChanged(int32_t inSlot)
 {
+    if (RedrawTestView())
+        return;
     GUI_PopupMenu::CloseOpenMenu();
     if (mTable != nullptr)
         mTable->TargetChanged(inSlot);
@@ -73,6 +79,7 @@ void GUIPage_PlugIns::OnRackValueChanged(int32_t inSlot)
 
 void GUIPage_PlugIns::OnRackStateChanged(uint8_t inShowing)
 {
+    RedrawTestView();
     ShowPlugInView(inShowing != 0);
     if (mPlugInWindowButton != nullptr)
         mPlugInWindowButton->Invalidate(false, true);
@@ -86,6 +93,8 @@ void GUIPage_PlugIns::OnRackColumnChanged(int32_t inColumn)
 
 void GUIPage_PlugIns::OnTargetEffectPageChanged(int32_t inKind, const DM_TargetEffectPage* inValue)
 {
+    if (RedrawTestView())
+        return;
     if (mTable != nullptr && inValue != nullptr)
         mTable->ObserverMarkChanged(inKind, *inValue);
 }
@@ -132,7 +141,18 @@ void GUIPage_PlugIns::ShowTab(int32_t inFlag)
 void GUIPage_PlugIns::OnRevealSection(int32_t inFlag)
 {
     if (inFlag == 0 && mFilingButton != nullptr)
-        mFilingButton->OnRelease();
+        mFilingButton->OnPress(0);
+}
+
+intptr_t GUIPage_PlugIns::WindowProc(uint32_t inMessage, uintptr_t inWParam, intptr_t inLParam)
+{
+    if (inMessage == kWM_KeyDown && inWParam == 'T' && Cmn_InTestMode() &&
+        GUI_Utilities::IsControlKeyDown() && GUI_Utilities::IsShiftKeyDown())
+    {
+        ShowRackTestView(!mTestViewShown);
+        return 0;
+    }
+    return CGUIPage::WindowProc(inMessage, inWParam, inLParam);
 }
 
 bool GUIPage_PlugIns::OnWheel(int32_t inCode, bool inShift, bool inControl)

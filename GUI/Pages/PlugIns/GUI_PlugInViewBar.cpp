@@ -28,8 +28,9 @@ GUI_PlugInViewBar::GUI_PlugInViewBar(CGUIPage* inOwner, GUI_Pane* inParent, Plt_
 {
     mPlugInWindow =
         new GUI_ActionButton(inOwner, this, {972, 7}, -639, new GUI_PlugInWindowAction, 2, true);
-    mFilingButton = new GUI_FilingButton(inOwner, this, {921, 7}, GUI_FilingButton::cPlugInPresets,
-                                         DM_StripType(), 0);
+    mFilingButton =
+        new GUI_FilingButton(inOwner, this, {921, 7}, GUI_FilingButton::cPlugInPresets, 0,
+                             GUI_FilingWindowRect(eGUI_FilingWindowPlace_PlugIns), 0);
     mLink = new GUI_ActionButton(inOwner, this, {871, 7}, -1001, new GUI_PlugInWindowLinkAction, 2,
                                  true);
     mPower = new GUI_ActionButton(inOwner, this, {288, 11}, -638, new GUI_RackPowerAction(true), 3,
@@ -61,7 +62,7 @@ void GUI_PlugInViewBar::Retarget(int32_t inRackSlot)
                            static_cast<GUI_Pane*>(mInput), static_cast<GUI_Pane*>(mOutput),
                            static_cast<GUI_Pane*>(mSnapshots)})
         pane->Invalidate(false, true);
-    mFilingButton->SetRackSlotTarget(inRackSlot);
+    mFilingButton->SetTarget(GUI_FilingButton::cPlugInPresets, inRackSlot);
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     const bool sideChain =
         console != nullptr && inRackSlot != 0 && GUI_SideChainRackSlot(*console) == inRackSlot;

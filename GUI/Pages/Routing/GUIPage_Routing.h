@@ -75,6 +75,8 @@ public:
     // Who uses the outputs and the strips' inserts: the shown panel's cells and labels.
     void OnOutputAssignmentsChanged(const DM_OutputAssignments*) override;
     void OnStripRoutingChanged(DM_StripType inStrip, int32_t inSide, uint16_t) override;
+    // The strip's rows of the directs panel, while it shows.
+    void OnStripDirectOutChanged(DM_StripType inStrip) override;
     void OnInputGainChanged(int32_t inSelector, int32_t) override;
     void OnInputSwitchChanged(int32_t inKind, int32_t inIndex) override;
     void OnInputTargetChanged(DM_StripType inPrevious, DM_StripType inNext) override;

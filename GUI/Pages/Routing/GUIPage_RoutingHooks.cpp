@@ -2,6 +2,7 @@
 #include "GUI/Pages/Routing/GUIPage_Routing.h"
 
 #include "GUI/Pages/Routing/GUI_RoutingPanel.h"
+#include "GUI/Pages/Routing/GUI_RoutingVLabelTable.h"
 #include "GUI/Strips/ACS/GUI_ACSInputActions.h"
 #include "GUI/Strips/ACS/GUI_ACSInputSection.h"
 #include "GUI/Strips/GUI_ACSPanes.h"
@@ -71,6 +72,17 @@ void GUIPage_Routing::OnStripRoutingChanged(DM_StripType, int32_t, uint16_t)
 {
     if (GUI_RoutingPanel* shown = GetShownPanel())
         shown->Invalidate(false, true);
+}
+
+void GUIPage_Routing::OnStripDirectOutChanged(DM_StripType inStrip)
+{
+    GUI_RoutingPanel* directs = mRoutingPanel[eRoutingPanel_Directs];
+    if (directs == nullptr || GetShownPanel() != directs)
+        return;
+    GUI_RoutingVLabelTable* rows = directs->GetRowTable();
+    for (int32_t row = 0; row < rows->GetNumberRows(); ++row)
+        if (rows->GetRowStrip(row) == inStrip)
+            rows->InvalidateCell(row, 0, false);
 }
 
 void GUIPage_Routing::OnInputGainChanged(int32_t inSelector, int32_t)

@@ -165,9 +165,8 @@ void GUIPage_Snapshots::BuildList()
     mSnapshotListScrollBar->AttachScrollPane(mSnapshotListScroller);
     for (int32_t part = 1; part <= 6; ++part)
         mSnapshotListScrollBar->InvalidatePart(part);
-    // The pivot row is not kept by the console yet: the marker stays hidden.
     mPivotMarker = new GUI_ImagePane(this, mContent, {1, 194}, {9, 20}, -1035, true, cOverlayKey);
-    mPivotMarker->SetVisible(false, false);
+    mPivotMarker->SetVisible(GUI_SnapshotPivotRow() >= 0, false);
 }
 
 void GUIPage_Snapshots::BuildTargetPanes()

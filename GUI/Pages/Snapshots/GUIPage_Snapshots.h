@@ -79,6 +79,10 @@ public:
     void RefreshPanes() override;
     void OnMeterData() override;
     void OnGlobalSnapshotSafeChanged(const DM_SnapshotRecallSafe*) override;
+    void OnSnapshotTempoColumnChanged() override { RereadListCells(); }
+    void OnSnapshotTimeCodeColumnChanged() override { RereadListCells(); }
+    void OnSnapshotMarkersColumnChanged() override { RereadListCells(); }
+    void OnSnapshotMIDIStatusColumnChanged() override { RereadListCells(); }
     // Propagate mode came on or went off (the page watches the console's flag itself).
     void OnPropagateModeChanged(bool inOn);
     // The MIDI recording switch changed (the page watches it itself).
@@ -124,6 +128,12 @@ private:
     void LayOutScopeButtons(const CME_HWEnvironment* inEnvironment);
     void UpdateButtons(std::initializer_list<GUI_Pane*> inButtons);
     void ShowEditButtons(bool inEditMode);
+    // The list stands in its holder for the console's pivot row, the current snapshot at it.
+    void PlacePivotRow();
+    // The lists lay their rows out again for the console's column options.
+    void RereadListCells();
+    // With a pivot row, the list scrolls so that the current snapshot stands at it.
+    void HoldCurrentAtPivot();
     // The second view: its tab, the pane, and the switch between the views.
     void BuildGlobalSnapshotSafe();
     void ApplyGlobalViewSetting();

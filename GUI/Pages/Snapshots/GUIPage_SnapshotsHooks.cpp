@@ -13,6 +13,7 @@
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Panes/GUI_ImagePane.h"
+#include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollPane.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
@@ -32,6 +33,9 @@ constexpr int32_t cSnapshotsOptionSelectButtonMode = 6;
 constexpr int32_t cSnapshotsOptionAuxPairLinked = 57;
 constexpr int32_t cSnapshotsOptionSafeSwitchMode = 67;
 constexpr int32_t cSnapshotsOptionMoreOptions = 135;
+constexpr int32_t cSnapshotsOptionPivotRow = 96;
+constexpr int32_t cSnapshotsOptionTapTempoFormat = 131;
+constexpr int32_t cSnapshotsOptionTapTempoEnabled = 132;
 // The strip options of this kind change what the overview's rows show.
 constexpr int32_t cStripOptionKind = 4;
 
@@ -115,10 +119,67 @@ void GUIPage_Snapshots::OnSnapshotTargetChanged(const DM_SnapshotTarget*)
 
 void GUIPage_Snapshots::OnSnapshotPositionChanged(int32_t)
 {
+    HoldCurrentAtPivot();
     Redraw(mSnapshotTable);
     Redraw(mSnapshotNumber);
     Redraw(mSnapshotName);
     UpdateButtons({mNextButton, mPrevButton});
+    if (IsGlobalViewShown())
+        mGlobalSnapshotSafePane->ScrollToCurrent();
+}
+
+void GUIPage_Snapshots::RereadListCells()
+{
+    if (mSnapshotTable != nullptr)
+        mSnapshotTable->RereadCells();
+    if (mGlobalSnapshotSafePane != nullptr)
+        mGlobalSnapshotSafePane->GetTable()->RereadCells();
+}
+
+void GUIPage_Snapshots::HoldCurrentAtPivot()
+{
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr || mSnapshotListScrollBar == nullptr || mSnapshotTable == nullptr)
+        return;
+    const int32_t current = console->GetImageValue(console->mLastRecalledSnapshotNumber);
+    const int32_t pivot = GUI_SnapshotPivotRow();
+    if (current > 0 && pivot >= 0 && pivot < mSnapshotTable->VisibleRows())
+        mSnapshotListScrollBar->ScrollBy(current - 1 - mSnapshotListScrollBar->GetValue());
+}
+
+void GUIPage_Snapshots::PlacePivotRow()
+{
+    if (mSnapshotTable == nullptr || mTableHolder == nullptr)
+        return;
+    const int32_t pivot = GUI_SnapshotPivotRow();
+    const int32_t visibleRows = cListSize.cy / GUI_SnapshotTable::cRowHeight;
+    if (pivot < 0)
+    {
+        mTableHolder->SetOffsets(0, 0);
+        mSnapshotTable->SetPosition({0, 0}, true);
+    }
+    else if (pivot >= visibleRows)
+    {
+        Cmn_Assert::FailedVerify("pivotIndex < numVisibleRows", __FILE__, __LINE__);
+        return;
+    }
+    else
+    {
+        const int32_t scroll = mSnapshotListScrollBar->GetValue();
+        const int32_t tableTop = mSnapshotTable->GetPosition().y;
+        // The holder is taller than the list by the rows below the pivot, so that the last
+        // snapshot can stand at the pivot too.
+        mTableHolder->SetOffsets(0, (visibleRows - 1) * GUI_SnapshotTable::cRowHeight);
+        mSnapshotTable->SetPosition({0, pivot * GUI_SnapshotTable::cRowHeight}, true);
+        const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        const int32_t current =
+            console != nullptr ? console->GetImageValue(console->mLastRecalledSnapshotNumber) : 0;
+        const int32_t target =
+            current > 0 ? current - 1 : scroll + pivot - tableTop / GUI_SnapshotTable::cRowHeight;
+        mSnapshotListScrollBar->ScrollBy(target - mSnapshotListScrollBar->GetValue());
+    }
+    if (mPivotMarker != nullptr)
+        mPivotMarker->SetVisible(pivot != -1, true);
 }
 
 void GUIPage_Snapshots::OnSnapshotStateChanged(uint8_t)
@@ -260,10 +321,15 @@ void GUIPage_Snapshots::OnSlowBlink(bool)
 
 void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
 {
-    if (IsGlobalViewShown())
+    // The global view keeps its own list at the pivot row even while hidden.
+    if (mGlobalSnapshotSafePane != nullptr &&
+        (IsGlobalViewShown() || inCode == cSnapshotsOptionPivotRow))
         mGlobalSnapshotSafePane->OnConsoleSettingChanged(inCode);
     switch (inCode)
     {
+    case cSnapshotsOptionPivotRow:
+        PlacePivotRow();
+        return;
     case cSnapshotsOptionMuteGroupLockout:
         RefreshStripPanes();
         OnMuteGroupsChanged();
@@ -285,8 +351,10 @@ void GUIPage_Snapshots::OnPageCommand(int32_t inCode)
         return;
     case cSnapshotsOptionFrameRate:
     case cSnapshotsOptionTimeCodeMode:
-        if (mSnapshotTable != nullptr)
-            mSnapshotTable->RereadCells();
+    // The tempo column shows only while tap tempo is on, in its format.
+    case cSnapshotsOptionTapTempoFormat:
+    case cSnapshotsOptionTapTempoEnabled:
+        RereadListCells();
         Redraw(mSnapshotMIDIPlugIns);
         return;
     default:
@@ -341,6 +409,7 @@ void GUIPage_Snapshots::RefreshPanes()
     mSnapshotTable->SyncRowCount();
     OnSnapshotTargetChanged(nullptr);
     OnSnapshotPositionChanged(0);
+    PlacePivotRow();
     CGUIPage::RefreshPanes();
     RefreshStripPanes();
     OnMuteGroupsChanged();

@@ -176,7 +176,8 @@ GUI_GlobalSnapshotSafe::GUI_GlobalSnapshotSafe(CGUIPage* inOwner, GUI_Pane* inPa
     mPlugInSafeButton->SetHelpText(
         "Safe plug-in control settings, in-circuit state and routing from snapshot recall.");
     mFilingButton =
-        new GUI_FilingButton(page, this, {970, 6}, cRoutemapsFilingKind, DM_StripType(), -628);
+        new GUI_FilingButton(page, this, {970, 6}, cRoutemapsFilingKind, 0,
+                             GUI_FilingWindowRect(eGUI_FilingWindowPlace_Routemaps), -628);
     mScrollIndicator = new GUI_IndicatorPane(page, this, {0, 0});
     mScrollIndicator->SetVisible(false, false);
     GUI_RecallSafeGrid::SetScrollIndicator(mScrollIndicator);
@@ -277,11 +278,27 @@ void GUI_GlobalSnapshotSafe::RefreshSnapshotControls()
             pane->Invalidate(false, true);
 }
 
-// The list moves to the current snapshot only to hold it at a pivot row, which the console does
-// not keep: the list stays where the user scrolled it.
+// Without a pivot row the list stays where the user scrolled it.
 void GUI_GlobalSnapshotSafe::ScrollToCurrent()
 {
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const int32_t current =
+        console != nullptr ? console->GetImageValue(console->mLastRecalledSnapshotNumber) : 0;
+    const int32_t pivot = GUI_SnapshotPivotRow();
+    if (current > 0 && pivot >= 0)
+    {
+        if (pivot < cPivotSpan / cRowHeight)
+            mListScrollBar->ScrollBy(current - 1 - mListScrollBar->GetValue());
+        else
+            Cmn_Assert::FailedVerify("pivotIndex < numVisibleRows", "GUI_GlobalSnapshotSafe",
+                                     __LINE__);
+    }
     RefreshSnapshotControls();
+}
+
+void GUI_GlobalSnapshotSafe::PlaceCurrentMarker()
+{
+    PlaceCurrentMarkerAt(GUI_SnapshotPivotRow());
 }
 
 void GUI_GlobalSnapshotSafe::PlaceCurrentMarkerAt(int32_t inPivotRow)

@@ -70,9 +70,10 @@ public:
     void ShowTargetInRecallSafe();
     void ShowTargetSnapshot();
     void RefreshSnapshotControls();
+    // With a pivot row, the current snapshot is held at it; the list's controls are redrawn.
     void ScrollToCurrent();
-    // The console keeps no pivot row: the list stands as without one.
-    void PlaceCurrentMarker() { PlaceCurrentMarkerAt(-1); }
+    // The list stands in its holder for the console's pivot row.
+    void PlaceCurrentMarker();
     void PlaceCurrentMarkerAt(int32_t inPivotRow);
     void OnConsoleSettingChanged(int32_t inCode);
     void OnHardwareEnvironmentChanged(const CME_HWEnvironment* inEnvironment);

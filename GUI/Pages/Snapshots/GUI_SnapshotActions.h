@@ -37,11 +37,16 @@ enum ESnapshotCommand : int32_t
     eSnapshotCommand_StoreEdit = 17,
     eSnapshotCommand_Rename = 19,
     eSnapshotCommand_SetSelectedXFadeTime = 21,
+    eSnapshotCommand_SetTimeCode = 22,
+    eSnapshotCommand_SetSelectedTimeCode = 23,
     eSnapshotCommand_SetLocked = 26,
     eSnapshotCommand_Move = 27,
+    eSnapshotCommand_SortByTimeCode = 28,
     eSnapshotCommand_Select = 36,
     eSnapshotCommand_SelectRange = 37,
     eSnapshotCommand_SetDataTypeScope = 38,
+    eSnapshotCommand_SetTempo = 40,
+    eSnapshotCommand_SetSelectedTempo = 41,
     eSnapshotCommand_SetMarker = 42,
 };
 

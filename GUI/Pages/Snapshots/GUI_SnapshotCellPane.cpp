@@ -124,6 +124,7 @@ GUI_SnapshotRowLayout GUI_LayOutSnapshotRow(const GUI_SnapshotColumns& inColumns
     GUI_SnapshotRowLayout layout;
     layout.showsTempo = inColumns.tempo && inTapTempoOn;
     layout.showsTimeCode = !layout.showsTempo && inColumns.timeCode && inTimeCodeMode != 0;
+    layout.timeCodeOn = inTimeCodeMode != 0;
     layout.dividerX = {-1, -1, -1, -1};
     int32_t e = 339;
     if (inColumns.markers)
@@ -365,7 +366,7 @@ void GUI_SnapshotCellPane::OnDraw()
         many = console->HasMultipleSnapshotsInSelection();
     }
     const GUI_SnapshotRowLayout& layout = mTable->GetRowLayout();
-    const bool plain = !layout.showsTempo && !layout.showsTimeCode;
+    const bool plain = !layout.showsTempo && !layout.timeCodeOn;
     // Target, current, both, selected.
     const int32_t set[4] = {plain ? 663 : 437, plain ? 664 : 438, plain ? 665 : 441,
                             plain ? 666 : 439};

@@ -44,6 +44,8 @@ struct GUI_SnapshotRowLayout
     int32_t toggleDivider = 0;
     bool showsTempo = false;
     bool showsTimeCode = false;
+    // The rows' highlight leaves room for times while the console reads or generates time code.
+    bool timeCodeOn = false;
 };
 
 // inTapTempoOn: the console's tap tempo; inTimeCodeMode 0 off, 1 read, 2 generate.

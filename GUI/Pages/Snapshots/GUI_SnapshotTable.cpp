@@ -3,6 +3,7 @@
 #include "GUI/Pages/GUI_SelectionMove.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotState.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotTimeEntries.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
@@ -218,6 +219,25 @@ int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot
 
 // ---- Table
 
+GUI_SnapshotColumns GUI_ReadSnapshotColumns()
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (console == nullptr)
+        return {};
+    const auto shown = [&](ESnapshotListColumn inColumn)
+    {
+        return console->GetImageValue(DM_SnapshotListColumn(*console, inColumn));
+    };
+    return {shown(eSnapshotListColumn_Tempo), shown(eSnapshotListColumn_TimeCode),
+            shown(eSnapshotListColumn_Markers), shown(eSnapshotListColumn_MIDIStatus)};
+}
+
+int32_t GUI_SnapshotPivotRow()
+{
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    return console != nullptr ? console->GetImageValue(DM_SnapshotSetting(*console)) : -1;
+}
+
 GUI_SnapshotTable::GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition)
     : GUI_ReorderableList(inOwner, inParent, inPosition, cWidth, true)
 {
@@ -227,9 +247,30 @@ GUI_SnapshotTable::GUI_SnapshotTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_
     ReadLayout();
     mNameEditor = std::make_unique<GUI_SnapshotNameEditor>(this);
     mPositionEditor = std::make_unique<GUI_SnapshotPositionEditor>(this);
+    // Over the list, in the root pane, which deletes them after the table.
+    mTimeEntries = std::make_shared<GUI_SnapshotTimeEntries>();
+    mTimeEntries->table = this;
+    if (GUI_Pane* root = inOwner != nullptr ? inOwner->GetRootPane() : nullptr)
+    {
+        new GUI_SnapshotTimeCodeEntry(inOwner, root, mTimeEntries);
+        new GUI_SnapshotTempoEntry(inOwner, root, mTimeEntries);
+    }
 }
 
-GUI_SnapshotTable::~GUI_SnapshotTable() = default;
+GUI_SnapshotTable::~GUI_SnapshotTable()
+{
+    mTimeEntries->table = nullptr;
+}
+
+GUI_SnapshotTimeCodeEntry* GUI_SnapshotTable::GetTimeCodeEntry() const
+{
+    return mTimeEntries->timeCode;
+}
+
+GUI_SnapshotTempoEntry* GUI_SnapshotTable::GetTempoEntry() const
+{
+    return mTimeEntries->tempo;
+}
 
 GUI_ValuePane* GUI_SnapshotTable::CreateCellPane()
 {
@@ -267,7 +308,7 @@ void GUI_SnapshotTable::ReadLayout()
         console != nullptr && console->GetImageValue(DM_TapTempoEnabled(*console));
     const int32_t timeCodeMode =
         console != nullptr ? static_cast<int32_t>(console->GetImageValue(console->mMTCMode)) : 0;
-    mLayout = GUI_LayOutSnapshotRow(mColumns, tapTempo, timeCodeMode);
+    mLayout = GUI_LayOutSnapshotRow(GUI_ReadSnapshotColumns(), tapTempo, timeCodeMode);
 }
 
 void GUI_SnapshotTable::RereadCells()
@@ -277,12 +318,6 @@ void GUI_SnapshotTable::RereadCells()
         if (auto* row = dynamic_cast<GUI_SnapshotCellPane*>(pane))
             row->LayOut(mLayout);
     Invalidate(false, true);
-}
-
-void GUI_SnapshotTable::SetColumns(const GUI_SnapshotColumns& inColumns)
-{
-    mColumns = inColumns;
-    RereadCells();
 }
 
 void GUI_SnapshotTable::RequestTarget(int32_t inNumber)
@@ -344,23 +379,72 @@ constexpr const char* cMenuDuplicate = "Duplicate";
 constexpr const char* cMenuDelete = "Delete";
 constexpr const char* cMenuSelectAll = "Select All";
 constexpr const char* cMenuDeselectAll = "Deselect All";
+constexpr const char* cMenuSetTempo = "Set Tempo to ";
+constexpr const char* cMenuSetTimeCode = "Set Time Code to ";
+constexpr const char* cMenuSortByTimeCode = "Re-sort All by Time Code";
+// The column items: the text that hides a shown column, then the one that shows it.
+constexpr const char* cMenuMIDIStatus[2] = {"Hide MIDI Message Status", "Show MIDI Message Status"};
+constexpr const char* cMenuTimeCode[2] = {"Hide Time Code", "Show Time Code"};
+constexpr const char* cMenuTempo[2] = {"Hide Tempo", "Show Tempo"};
+constexpr const char* cMenuMarkers[2] = {"Hide Markers", "Show Markers"};
+
+void RequestColumn(DM_SharedConsole& inConsole, ESnapshotListColumn inColumn, bool inShown)
+{
+    DM_SnapshotListColumn(inConsole, inColumn).RequestValue(inShown);
+}
+
+// Time code and tempo share the column: showing one hides the other.
+void RequestTimeColumn(DM_SharedConsole& inConsole, bool inTempo, bool inTimeCode)
+{
+    RequestColumn(inConsole, eSnapshotListColumn_Tempo, inTempo);
+    RequestColumn(inConsole, eSnapshotListColumn_TimeCode, inTimeCode);
+}
 } // namespace
 
-GUI_PopupMenu* GUI_SnapshotTable::BuildContextMenu()
+GUI_PopupMenu* GUI_SnapshotTable::BuildContextMenu(DM_TimeCode inRunningTimeCode)
 {
     const GUI_SnapshotState state = GUI_SnapshotState::Read();
-    if (!state.console)
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (!state.console || console == nullptr)
         return nullptr;
     const bool enabled = !state.systemDisabled;
     const bool available = enabled && state.targetExists;
+    const bool timeCodeOn = console->GetImageValue(console->mMTCMode) != 0;
+    const bool tapTempoOn = console->GetImageValue(DM_TapTempoEnabled(*console));
+    ReadLayout();
     auto* menu = new GUI_PopupMenu;
     const GUI_PopupMenuHandle root = menu->GetRoot();
-    menu->InsertItem(root, cMenuRename, cMenuRename, available, 0);
-    menu->InsertItem(root, cMenuDuplicate, cMenuDuplicate,
-                     enabled && !state.EditOrPropagate() &&
-                         state.count + state.selected <= cGUI_MaxNumberSnapshots,
-                     0);
-    menu->InsertItem(root, cMenuDelete, cMenuDelete, available && !state.EditOrPropagate(), 0);
+    const auto item = [&](const std::string& inText, bool inEnabled)
+    {
+        menu->InsertItem(root, inText.c_str(), inText.c_str(), inEnabled, 0);
+    };
+    item(cMenuRename, available);
+    item(cMenuDuplicate, enabled && !state.EditOrPropagate() &&
+                             state.count + state.selected <= cGUI_MaxNumberSnapshots);
+    item(cMenuDelete, available && !state.EditOrPropagate());
+    menu->InsertSeparator(root);
+    // The value a time item sets is the one of the moment the menu opened.
+    mMenuTempo = console->GetImageValue(console->mTapTempo);
+    mMenuTimeCode = inRunningTimeCode;
+    if (mLayout.showsTempo)
+    {
+        item(cMenuSetTempo + std::string(console->mTapTempo.GetValueText(mMenuTempo).c_str()),
+             available);
+        menu->InsertSeparator(root);
+    }
+    else if (mLayout.showsTimeCode)
+    {
+        const auto rate = static_cast<int32_t>(console->GetImageValue(console->mMTCFrameRate));
+        item(cMenuSetTimeCode + std::string(mMenuTimeCode.AsString(rate).c_str()),
+             available && timeCodeOn);
+        item(cMenuSortByTimeCode, enabled && timeCodeOn);
+        menu->InsertSeparator(root);
+    }
+    const GUI_SnapshotColumns columns = GUI_ReadSnapshotColumns();
+    item(cMenuMIDIStatus[columns.midiStatus ? 0 : 1], true);
+    item(cMenuTimeCode[mLayout.showsTimeCode ? 0 : 1], timeCodeOn && available);
+    item(cMenuTempo[mLayout.showsTempo ? 0 : 1], tapTempoOn && available);
+    item(cMenuMarkers[columns.markers ? 0 : 1], available);
     menu->InsertSeparator(root);
     menu->InsertItem(root, cMenuSelectAll, cMenuSelectAll, enabled && state.selected < state.count,
                      0);
@@ -389,6 +473,26 @@ void GUI_SnapshotTable::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
         GUI_SendSnapshotCommand(eSnapshotCommand_SelectRange, 0, 0, 1);
     else if (answer == cMenuDeselectAll)
         RequestTarget(console->GetImageValue(console->mCurrentSnapshot).mValue);
+    else if (answer.starts_with(cMenuSetTempo))
+        GUI_SendSnapshotCommand(eSnapshotCommand_SetSelectedTempo, mMenuTempo);
+    else if (answer.starts_with(cMenuSetTimeCode))
+        GUI_SendSnapshotCommand(eSnapshotCommand_SetSelectedTimeCode,
+                                static_cast<int32_t>(mMenuTimeCode.mValue));
+    else if (answer == cMenuSortByTimeCode)
+        GUI_SendSnapshotCommand(eSnapshotCommand_SortByTimeCode);
+    else
+        for (bool shown : {true, false})
+        {
+            const size_t choice = shown ? 0 : 1;
+            if (answer == cMenuMIDIStatus[choice])
+                RequestColumn(*console, eSnapshotListColumn_MIDIStatus, !shown);
+            else if (answer == cMenuMarkers[choice])
+                RequestColumn(*console, eSnapshotListColumn_Markers, !shown);
+            else if (answer == cMenuTimeCode[choice])
+                RequestTimeColumn(*console, false, !shown);
+            else if (answer == cMenuTempo[choice])
+                RequestTimeColumn(*console, !shown, false);
+        }
 }
 
 // ---- Presses and drags
@@ -399,7 +503,9 @@ void GUI_SnapshotTable::OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t 
     OnCellPress(inFlags, inX, inY, inRow, inColumn, inCell);
     ForgetPress();
     mPendingClick = false;
-    if (GUI_PopupMenu* menu = BuildContextMenu())
+    const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    const DM_TimeCode running = console != nullptr ? console->GetCurrentTimeCode() : DM_TimeCode{};
+    if (GUI_PopupMenu* menu = BuildContextMenu(running))
         ShowMenuAtPress(*menu, inFlags, inX, inY);
 }
 
@@ -491,7 +597,55 @@ bool GUI_SnapshotTable::StartEditAt(int32_t inRow, int32_t inX, int32_t inY)
         mPositionEditor->BeginEditOnPage();
         return true;
     }
-    return false;
+    const bool tapTempo = console->GetImageValue(DM_TapTempoEnabled(*console));
+    const bool timeCode = console->GetImageValue(console->mMTCMode) != 0;
+    return (tapTempo && mLayout.showsTempo && StartTimeEditAt(inRow, inX, inY, true)) ||
+           (timeCode && mLayout.showsTimeCode && StartTimeEditAt(inRow, inX, inY, false));
+}
+
+bool GUI_SnapshotTable::StartTimeEditAt(int32_t inRow, int32_t inX, int32_t inY, bool inTempo)
+{
+    GUI_SnapshotTempoEntry* tempo = GetTempoEntry();
+    GUI_SnapshotTimeCodeEntry* timeCode = GetTimeCodeEntry();
+    GUI_NumericTextEntry* entry = inTempo ? static_cast<GUI_NumericTextEntry*>(tempo)
+                                          : static_cast<GUI_NumericTextEntry*>(timeCode);
+    DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+    if (entry == nullptr || console == nullptr || mLayout.timeX < 0)
+        return false;
+    // Over the time text, a little wider and three pixels higher than the row.
+    const int32_t rowTop = inRow * cRowHeight;
+    const Plt_Rect area{mLayout.timeX - 1, rowTop - 3, mLayout.timeX + mLayout.timeWidth + 3,
+                        rowTop + cRowHeight};
+    if (!area.Contains(inX, inY))
+        return false;
+    bool locked = false;
+    {
+        DM_SnapshotsLock lock;
+        const DM_Snapshot* snapshot = console->GetSnapshotRecord(inRow + 1);
+        if (snapshot == nullptr)
+            return Cmn_Assert::FailedVerify("snapshot", __FILE__, __LINE__);
+        locked = snapshot->IsLocked();
+    }
+    if (locked)
+    {
+        console->mSnapshotLockedTrigger.Fire();
+        return true;
+    }
+    if (inTempo)
+        tempo->SetRow(inRow);
+    else
+        timeCode->SetRow(inRow);
+    const Plt_Rect& parent = entry->GetParent()->GetWindowRect();
+    entry->SetPosition(
+        {mWindowRect.left + area.left - parent.left, mWindowRect.top + area.top - parent.top},
+        false);
+    entry->SetSize(area.right - area.left, area.bottom - area.top);
+    entry->SetVisible(true, true);
+    mEditing = true;
+    entry->BeginEdit();
+    entry->SelectAtPoint(inX - area.left, inY - area.top);
+    entry->Invalidate(false, true);
+    return true;
 }
 
 bool GUI_SnapshotTable::OnBeginDrag(Plt_Point inStart, Plt_Point inCurrent)

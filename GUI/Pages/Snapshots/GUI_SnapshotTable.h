@@ -10,12 +10,16 @@
 #include "GUI/Pages/GUI_ReorderableList.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotCellPane.h"
 #include "GUI/Toolkit/Text/GUI_TextEditPane.h"
+#include "Mixcore/Public/Vocabulary/DM_TimeCode.h"
 
 #include <cstdint>
 #include <memory>
 
 class DM_SharedConsole;
 class GUI_PopupMenu;
+class GUI_SnapshotTempoEntry;
+class GUI_SnapshotTimeCodeEntry;
+struct GUI_SnapshotTimeEntries;
 class GUI_SnapshotTable;
 
 // The scroll pane's content: the table alone, with offsets that make it taller (or wider) than
@@ -86,6 +90,12 @@ private:
 // inSnapshot, with the selection as the console holds it. Read under the snapshots lock.
 int32_t GUI_SnapshotMovePosition(DM_SharedConsole& inConsole, int32_t inSnapshot, int32_t inTyped);
 
+// The console's column options (none without a console).
+GUI_SnapshotColumns GUI_ReadSnapshotColumns();
+// The row of a snapshot list's view at which the current snapshot is held (-1 none, also without
+// a console).
+int32_t GUI_SnapshotPivotRow();
+
 class GUI_SnapshotTable : public GUI_ReorderableList
 {
 public:
@@ -104,7 +114,6 @@ public:
     void OnTargetChanged();
     // Every row lays its cells out again for the columns and the console's time settings.
     void RereadCells();
-    void SetColumns(const GUI_SnapshotColumns& inColumns);
     const GUI_SnapshotRowLayout& GetRowLayout() const { return mLayout; }
     // Opens the name editor on the target (now, or after the step of the target by inStep with
     // wrap-around when inStep is not 0).
@@ -114,11 +123,15 @@ public:
 
     GUI_SnapshotNameEditor* GetNameEditor() const { return mNameEditor.get(); }
     GUI_SnapshotPositionEditor* GetPositionEditor() const { return mPositionEditor.get(); }
+    // Null when the page had no root pane to stand them in.
+    GUI_SnapshotTimeCodeEntry* GetTimeCodeEntry() const;
+    GUI_SnapshotTempoEntry* GetTempoEntry() const;
     void SetEditing(bool inEditing) { mEditing = inEditing; }
     int32_t VisibleRows() const;
 
-    // The context menu's items for the console as it stands (the caller shows and owns it).
-    GUI_PopupMenu* BuildContextMenu();
+    // The context menu's items for the console as it stands (the caller shows and owns it);
+    // inRunningTimeCode is what "Set Time Code to" offers.
+    GUI_PopupMenu* BuildContextMenu(DM_TimeCode inRunningTimeCode = {});
     void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
 
     void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
@@ -143,11 +156,18 @@ private:
     void RequestTarget(int32_t inNumber);
     void StepTarget(int32_t inStep, bool inWrap);
     void ReadLayout();
+    // Starts the time-code (or, inTempo, the tempo) entry over the row when inX, inY lies in
+    // the time column and the column shows it.
+    bool StartTimeEditAt(int32_t inRow, int32_t inX, int32_t inY, bool inTempo);
 
     std::unique_ptr<GUI_SnapshotNameEditor> mNameEditor;
     std::unique_ptr<GUI_SnapshotPositionEditor> mPositionEditor;
-    GUI_SnapshotColumns mColumns;
+    std::shared_ptr<GUI_SnapshotTimeEntries> mTimeEntries;
     GUI_SnapshotRowLayout mLayout;
+
+    // What the open context menu's time items set.
+    int32_t mMenuTempo = 0;
+    DM_TimeCode mMenuTimeCode{};
 
     bool mOpenNameEditorAtTarget = false;
     bool mExtendingSelection = false;

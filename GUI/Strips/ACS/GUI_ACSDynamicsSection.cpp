@@ -50,8 +50,8 @@ GUI_ACSDynamicsSectionPane::GUI_ACSDynamicsSectionPane(CGUIPage* inOwner, GUI_AC
         else
             inControls.AddBoolButton(pane, {5, 2}, -902, 19, new GUI_SectionInAction(19));
         mFilingButtons[index] = new GUI_FilingButton(
-            inOwner, pane, {231, -1}, compressor ? cCompressorFilingKind : cGateFilingKind,
-            DM_StripType(), 0);
+            inOwner, pane, {231, -1}, compressor ? cCompressorFilingKind : cGateFilingKind, 0,
+            GUI_FilingWindowRect(eGUI_FilingWindowPlace_Inputs), 0);
     }
     auto* setting = inControls.Own<GUI_SideChainSettingInterface>();
     mSideChainSelectCompressor =
@@ -149,8 +149,8 @@ bool GUI_ACSDynamicsSectionPane::ShowSideChain(bool inCompressor)
 
 void GUI_ACSDynamicsSectionPane::RetargetPresets(DM_StripType inCompressor, DM_StripType inGate)
 {
-    mFilingButtons[0]->SetTarget(cCompressorFilingKind, inCompressor);
-    mFilingButtons[1]->SetTarget(cGateFilingKind, inGate);
+    mFilingButtons[0]->SetTarget(cCompressorFilingKind, inCompressor.mValue);
+    mFilingButtons[1]->SetTarget(cGateFilingKind, inGate.mValue);
 }
 
 void GUI_ACSDynamicsSectionPane::RetargetMeters(DM_StripType inStrip)

@@ -37,7 +37,8 @@ GUI_ACSEQSectionPane::GUI_ACSEQSectionPane(CGUIPage* inOwner, GUI_ACSGraphHost* 
             BuildBand(set, band);
     mEQOuterPanes[0].push_back(inControls.AddBoolButton(this, {58, 95}, -527, 35, nullptr));
     mEQOuterPanes[0].push_back(inControls.AddBoolButton(this, {58, 380}, -527, 38, nullptr));
-    mFilingButton = new GUI_FilingButton(inOwner, this, {2, 399}, cEQFilingKind, DM_StripType(), 0);
+    mFilingButton = new GUI_FilingButton(inOwner, this, {2, 399}, cEQFilingKind, 0,
+                                         GUI_FilingWindowRect(eGUI_FilingWindowPlace_Inputs), 0);
     mFilingButton->SetHelpText("Click to manage the EQ presets.");
 }
 
@@ -89,5 +90,5 @@ void GUI_ACSEQSectionPane::Layout(DM_InputStrip* inStrip)
 
 void GUI_ACSEQSectionPane::Retarget(DM_StripType inStrip)
 {
-    mFilingButton->SetTarget(cEQFilingKind, inStrip);
+    mFilingButton->SetTarget(cEQFilingKind, inStrip.mValue);
 }

@@ -144,6 +144,8 @@ public:
     virtual void OnStripExternalSourceChanged(DM_StripType, const DM_ExternalSource*) {}
     virtual void OnOutputAssignmentsChanged(const DM_OutputAssignments*) {}
     virtual void OnStripRoutingChanged(DM_StripType, int32_t /*number*/, uint16_t) {}
+    // The strip's direct-out pick-off point.
+    virtual void OnStripDirectOutChanged(DM_StripType) {}
     virtual void OnGEQSwitchChanged(int32_t /*geq*/) {}
     virtual void OnGEQControlChanged(int32_t /*geq*/) {}
     virtual void OnGEQBandChanged(int32_t /*geq*/, int32_t /*band*/) {}
@@ -177,10 +179,11 @@ public:
     virtual void OnSnapshotDataScopeChanged(const DM_SnapshotDataTypeScope*) {}
     virtual void OnGlobalSnapshotSafeChanged(const DM_SnapshotRecallSafe*) {}
     virtual void OnSnapshotMIDIChanged() {}
-    virtual void OnSnapshotTableFlagAChanged() {}
-    virtual void OnSnapshotTableFlagBChanged() {}
-    virtual void OnSnapshotTableFlagCChanged() {}
-    virtual void OnSnapshotTableFlagDChanged() {}
+    // The snapshot list's optional columns, one hook per column option.
+    virtual void OnSnapshotTempoColumnChanged() {}
+    virtual void OnSnapshotTimeCodeColumnChanged() {}
+    virtual void OnSnapshotMarkersColumnChanged() {}
+    virtual void OnSnapshotMIDIStatusColumnChanged() {}
     virtual void OnConsoleNotice() {}
     // The console's blink phases turned (the slow one every 400 ms, the fast one every 200 ms):
     // what blinks with them is redrawn.

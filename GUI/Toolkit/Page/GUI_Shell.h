@@ -5,6 +5,8 @@
 // pages take no keys and send nothing.
 #pragma once
 
+#include "Platform/Plt_Wait.h"
+
 #include <cstdint>
 
 class CGUIPage;
@@ -54,6 +56,17 @@ public:
     // The footer's progress bar of a priority: shown or not, and its fraction (0 to 1).
     virtual void EnableFooterProgress(int32_t inPriority, bool inEnable) {}
     virtual void SetFooterProgress(int32_t inPriority, float inFraction) {}
+    // The footer's button that cancels the running copy, shown or hidden for a priority's
+    // progress.
+    virtual void ShowCopyCancelButton(int32_t inPriority, bool inShow) {}
+    // Ends the plug-in racks' progress messages and bars.
+    virtual void ClearFooterProgress() {}
+    // Waits until the item is signalled, serving the windows' messages meanwhile without taking
+    // the mouse and keys; false when the program's end cut the wait short.
+    virtual bool ServeMessagesUntil(Plt_Waitable inWaitable)
+    {
+        return Plt_WaitAny(&inWaitable, 1, kPlt_Infinite) == 0;
+    }
     // The command record {domain, command, first, second, third} on the console's commander
     // property: every command request of the GUI leaves here.
     virtual void SendCommand(int32_t inDomain, int32_t inCommand, int32_t inFirst = 0,

@@ -499,6 +499,18 @@ inline DM_Messenger_DM& DM_HistoryComment(DM_SharedConsole& inConsole)
 {
     return inConsole.mDMMessenger;
 }
+// The effect pages' busy counter: the requests of the pages' observers that the plug-in host has
+// not answered yet. A change of the rack's state clears it.
+inline DM_Property<int32_t>& DM_EffectPagesBusy(DM_SharedConsole& inConsole)
+{
+    return inConsole.mEffectPagesBusy;
+}
+// A client's failure reports at the automation test level, to the data model, which passes them
+// on to the automatic-test program.
+inline DM_Messenger_DM& DM_AutomationTrace(DM_SharedConsole& inConsole)
+{
+    return inConsole.mDMMessenger3;
+}
 // A text to the data model on it marks the data model's log with a failure report.
 inline DM_Messenger_DM& DM_ManualAssert(DM_SharedConsole& inConsole)
 {
@@ -1008,7 +1020,22 @@ inline DM_Property<bool>& DM_SnapshotRecallsInput(DM_SharedConsole& inConsole, i
 {
     return inConsole.mSnapshotOptions[inPart];
 }
-// The unnamed snapshot setting the show keeps as -1 or 7 (-1 by default).
+// The snapshot list's optional columns: the tempo or the time code of each snapshot (one at a
+// time), its marker flag and whether it holds MIDI messages.
+enum ESnapshotListColumn : int32_t
+{
+    eSnapshotListColumn_Tempo,
+    eSnapshotListColumn_TimeCode,
+    eSnapshotListColumn_Markers,
+    eSnapshotListColumn_MIDIStatus,
+};
+inline DM_Property<bool>& DM_SnapshotListColumn(DM_SharedConsole& inConsole,
+                                                ESnapshotListColumn inColumn)
+{
+    return inConsole.mSnapshotListColumns[inColumn];
+}
+// The snapshot list's pivot row: the row of its view at which the current snapshot is held, -1
+// none (by default). The show keeps -1 or 7, the row that centres the current snapshot.
 inline DM_Property<int32_t>& DM_SnapshotSetting(DM_SharedConsole& inConsole)
 {
     return inConsole.mSnapshotOption;
@@ -1025,4 +1052,24 @@ inline DM_Property<bool>& DM_MiscSetting(DM_SharedConsole& inConsole, int32_t in
 {
     return inSetting < 2 ? inConsole.mMiscSettings[inSetting]
                          : inConsole.mShowKeptSwitches[inSetting - 1];
+}
+
+// ---- Script engine ----
+
+// The script engine's options, in the order its settings list them.
+enum EDM_ScriptOption : int32_t
+{
+    eDM_ScriptOption_TraceProgress = 0,
+    eDM_ScriptOption_TraceExecution = 1,
+    eDM_ScriptOption_StopOnFailure = 2,
+    eDM_ScriptOption_Count = 3,
+};
+inline DM_Property<bool>& DM_ScriptOption(DM_SharedConsole& inConsole, EDM_ScriptOption inOption)
+{
+    return inConsole.mScriptOptions[inOption];
+}
+// The engine's messages (0) and its errors (1), sent to the GUI in test mode.
+inline DM_Messenger& DM_ScriptReport(DM_SharedConsole& inConsole, int32_t inReport)
+{
+    return inConsole.mScriptReports[inReport];
 }

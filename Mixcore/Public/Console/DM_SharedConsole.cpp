@@ -290,6 +290,8 @@ void DM_SharedConsole::SetInitialValues()
     mTapTempo.SetStoredValue(120000);
     mTapTempo.SetAlwaysPublish(true);
     mSnapshotOption.SetStoredValue(-1);
+    // Which columns the snapshot list shows is no change of the show.
+    SetNotCounted(mSnapshotListColumns);
     mMiscSwitches[1].SetStoredValue(true);
     static constexpr bool cSnapshotOptions[4] = {true, false, true, true};
     for (int32_t i = 0; i < 4; ++i)
@@ -366,6 +368,8 @@ void DM_SharedConsole::SetInitialRuntimeValues()
     mSpillActive.SetNotCounted();
     mSuspendSmoothing.SetNotCounted();
     SetNotCounted(mOptionCardSelfTests);
+    SetNotCounted(mScriptOptions);
+    mEffectPagesBusy.SetNotCounted();
     mRackState.SetStoredValue(static_cast<EFX_RackState>(3));
     mMiscOptions[1].SetStoredValue(true);
     SetNotCounted(mGPIInputs);

@@ -884,6 +884,16 @@ public:
     DM_Property<bool> mSuspendSmoothing;
     // Each option card's self-test switch, by card slot.
     DM_Property<bool> mOptionCardSelfTests[2];
+    // The script engine's options as the engine reports them (trace progress, trace execution,
+    // stop on failure); a client's request reaches the current engine (DM_ConsoleRoles.h).
+    DM_Property<bool> mScriptOptions[3];
+    // The script engine's messages and its errors, for the GUI in test mode.
+    DM_Messenger mScriptReports[2];
+    // The snapshot list's optional columns, by ESnapshotListColumn (DM_ConsoleRoles.h).
+    DM_Property<bool> mSnapshotListColumns[4];
+    // How many requests of the effect pages are with the plug-in host (never below 0): a client
+    // leaves a page's controls alone while it is above 0 (DM_ConsoleRoles.h).
+    DM_Property<int32_t> mEffectPagesBusy;
 
 #ifdef DM_SHARED_CONSOLE_LAYOUT_PROBE
     // Only in the test build that plays a client of another layout.

@@ -49,22 +49,6 @@ std::string ReadFile(const fs::path& inPath)
     return text.str();
 }
 
-// Every run log of the program in the test's home, in run order (lines end in "\r\n").
-std::string Logs(const std::string& inProgram)
-{
-    std::vector<fs::path> logs;
-    const fs::path folder = Kt::HomeFolder() + "/Kestro/Logs";
-    if (fs::exists(folder))
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string().find(" " + inProgram + " - ") != std::string::npos)
-                logs.push_back(entry.path());
-    std::sort(logs.begin(), logs.end());
-    std::string text;
-    for (const fs::path& log : logs)
-        text += ReadFile(log);
-    return text;
-}
-
 size_t Count(const std::string& inText, const std::string& inNeedle)
 {
     size_t count = 0;
@@ -116,15 +100,16 @@ TEST_F(GUIConsole, StartsInOrderShowsItsScreenAndClosesWithTheConsole)
     ASSERT_EQ(screen.Width(), 1024);
     ASSERT_EQ(screen.Height(), 768);
 
-    EXPECT_TRUE(InOrder(Logs("GUI"), {"Splashscreen...", "GUI has found the shared memory...",
-                                      "Creating Input page...", "Done in ",
-                                      "Creating Output page...", "Creating Filing page...",
-                                      "Creating Snapshot page...", "Creating Routing page...",
-                                      "Creating Plugins page...", "Creating Options page...",
-                                      "Initing pipes...", "GUI is now syncing with DM!"}));
+    EXPECT_TRUE(InOrder(
+        Kt::RunLogs("GUI"),
+        {"Splashscreen...", "GUI has found the shared memory...", "Creating Input page...",
+         "Done in ", "Creating Output page...", "Creating Filing page...",
+         "Creating Snapshot page...", "Creating Routing page...", "Creating Plugins page...",
+         "Creating Options page...", "Initing pipes...", "GUI is now syncing with DM!"}));
     // The GUI set "Kestro Process Started": the launcher started the data model without waiting
     // the GUI's 5 s start wait (the data model only then made the block the GUI found).
-    EXPECT_TRUE(InOrder(Logs("Startel"), {"Starting: ", "/GUI\r", "Starting: ", "/Mixcore reset"}));
+    EXPECT_TRUE(
+        InOrder(Kt::RunLogs("Startel"), {"Starting: ", "/GUI\r", "Starting: ", "/Mixcore reset"}));
 
     // Header 0-47, page 48-722, footer 723-767: the page's colour starts and ends there.
     const int32_t x = 1000;
@@ -136,14 +121,14 @@ TEST_F(GUIConsole, StartsInOrderShowsItsScreenAndClosesWithTheConsole)
     // A second GUI leaves at once.
     std::string output;
     EXPECT_EQ(Kt::RunProgram("GUI", {}, &output), 1);
-    EXPECT_THAT(Logs("GUI"), HasSubstr("GUI.exe already running"));
+    EXPECT_THAT(Kt::RunLogs("GUI"), HasSubstr("GUI.exe already running"));
 
     // Ctrl+C in the launcher's terminal closes every program in order.
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
-    EXPECT_THAT(Logs("Startel"), HasSubstr("All the processes did quit normaly."));
-    EXPECT_THAT(Logs("GUI"), HasSubstr("End of Kestro Process GUI."));
-    EXPECT_THAT(Logs("Mixcore"), HasSubstr("End of Kestro Process Mixcore."));
+    EXPECT_THAT(Kt::RunLogs("Startel"), HasSubstr("All the processes did quit normaly."));
+    EXPECT_THAT(Kt::RunLogs("GUI"), HasSubstr("End of Kestro Process GUI."));
+    EXPECT_THAT(Kt::RunLogs("Mixcore"), HasSubstr("End of Kestro Process Mixcore."));
 }
 
 // Mended: the screenshot tool ended with 0 whether or not the GUI wrote the file, the GUI's log
@@ -157,8 +142,8 @@ TEST_F(GUIConsole, AScreenTheGUICannotWriteFailsTheScreenshotTool)
     EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 1);
     EXPECT_EQ(errors, "kestro-screenshot: the GUI could not write its screen to the file that "
                       "KESTRO_GUI_SCREENSHOT named (its run log says why)\n");
-    EXPECT_THAT(Logs("GUI"), HasSubstr("The screen could not be written to " + path +
-                                       ": No such file or directory"));
+    EXPECT_THAT(Kt::RunLogs("GUI"), HasSubstr("The screen could not be written to " + path +
+                                              ": No such file or directory"));
     // Told at once, long before the 300 s asked for.
     EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {"--starting", "300"}, nullptr, &errors), 1);
     EXPECT_EQ(errors, "kestro-screenshot: the GUI has started: its start's screen is gone (ask "
@@ -177,7 +162,7 @@ TEST_F(GUIConsole, AGUIWithoutAScreenFileSaysSo)
     EXPECT_EQ(errors, "kestro-screenshot: the GUI was started without a screen file to write "
                       "(tools/run --headless SCREEN.png names one; the GUI reads it from "
                       "KESTRO_GUI_SCREENSHOT)\n");
-    EXPECT_THAT(Logs("GUI"), HasSubstr("no screen file was named (KESTRO_GUI_SCREENSHOT)"));
+    EXPECT_THAT(Kt::RunLogs("GUI"), HasSubstr("no screen file was named (KESTRO_GUI_SCREENSHOT)"));
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
 }
@@ -223,8 +208,8 @@ TEST(GUIStart, ASecondGUILeavesBeforeItOpensTheDisplay)
     Kt::ScopedEnv headless("KESTRO_GUI_HEADLESS", nullptr);
     Kt::ScopedEnv display("DISPLAY", ":4711");
     EXPECT_EQ(Kt::RunProgram("GUI", {}), 1);
-    EXPECT_THAT(Logs("GUI"), HasSubstr("GUI.exe already running"));
-    EXPECT_THAT(Logs("GUI"), Not(HasSubstr("No display")));
+    EXPECT_THAT(Kt::RunLogs("GUI"), HasSubstr("GUI.exe already running"));
+    EXPECT_THAT(Kt::RunLogs("GUI"), Not(HasSubstr("No display")));
 }
 
 // Mended: without a display, SDL's Wayland driver complained on the terminal of a runtime folder
@@ -267,8 +252,8 @@ TEST_F(GUIConsole, AChangeTravelsToTheDataModelAndBackAndClosingTheGUIClosesAll)
 
     ASSERT_TRUE(Plt_PostWindowMessage(HostWindow(), {kWM_Close, 0, 0}));
     EXPECT_EQ(mLauncher->Wait(), 0);
-    EXPECT_THAT(Logs("Startel"), Not(HasSubstr("Restarting")));
-    EXPECT_THAT(Logs("Startel"), HasSubstr("All the processes did quit normaly."));
+    EXPECT_THAT(Kt::RunLogs("Startel"), Not(HasSubstr("Restarting")));
+    EXPECT_THAT(Kt::RunLogs("Startel"), HasSubstr("All the processes did quit normaly."));
 }
 
 TEST_F(GUIConsole, AKilledGUIIsRestartedAndSyncsAgainWithNothingLost)
@@ -285,8 +270,8 @@ TEST_F(GUIConsole, AKilledGUIIsRestartedAndSyncsAgainWithNothingLost)
 
     // The new GUI shows the page the data model kept.
     EXPECT_EQ(TabPixel(Screen(), 3), lit);
-    EXPECT_EQ(Count(Logs("GUI"), "GUI is now syncing with DM!"), 2u);
-    EXPECT_THAT(Logs("Startel"), HasSubstr("Restarting 'GUI'..."));
+    EXPECT_EQ(Count(Kt::RunLogs("GUI"), "GUI is now syncing with DM!"), 2u);
+    EXPECT_THAT(Kt::RunLogs("Startel"), HasSubstr("Restarting 'GUI'..."));
 
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
@@ -303,8 +288,8 @@ TEST_F(GUIConsole, ALauncherRequestEndsTheGUIWhichComesBackInSync)
     ASSERT_TRUE(LS_Startel::Request(eStartelCommand_CrashDumpProcess, 1));
     ASSERT_EQ(gui.WaitGone(30000), 0);
     Screen();
-    EXPECT_EQ(Count(Logs("GUI"), "GUI is now syncing with DM!"), 2u);
-    EXPECT_THAT(Logs("Startel"),
+    EXPECT_EQ(Count(Kt::RunLogs("GUI"), "GUI is now syncing with DM!"), 2u);
+    EXPECT_THAT(Kt::RunLogs("Startel"),
                 HasSubstr("No crash dump is written on this system: GUI is ended."));
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
@@ -322,15 +307,17 @@ TEST_F(GUIConsole, ShortcutsTypedInTheGUIBecomeLauncherRequests)
     Screen();
     ASSERT_EQ(Kt::RunProgram("kestro-key", {"Ctrl+Shift+A"}), 0);
     EXPECT_TRUE(Kt::WaitUntil(
-        [] { return Logs("Mixcore").find("making a manual assert") != std::string::npos; },
+        [] { return Kt::RunLogs("Mixcore").find("making a manual assert") != std::string::npos; },
         kScreenBoundMs));
     // The press quits the console: the GUI may be gone before the key's release reaches it, so
     // the launcher's clean end is what tells.
     Kt::RunProgram("kestro-key", {"Win+Esc"});
     EXPECT_EQ(mLauncher->Wait(), 0);
-    EXPECT_TRUE(InOrder(Logs("Startel"), {"Manual Assert", "Quit all requested by shortcut...",
-                                          "All the processes did quit normaly."}));
-    EXPECT_TRUE(InOrder(Logs("Mixcore"), {"REPORT >>> Failed Assert!", "making a manual assert"}));
+    EXPECT_TRUE(
+        InOrder(Kt::RunLogs("Startel"), {"Manual Assert", "Quit all requested by shortcut...",
+                                         "All the processes did quit normaly."}));
+    EXPECT_TRUE(
+        InOrder(Kt::RunLogs("Mixcore"), {"REPORT >>> Failed Assert!", "making a manual assert"}));
 }
 
 // The data model's event thread hangs, so it never takes the GUI's connection and never syncs it;
@@ -348,9 +335,10 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
         ASSERT_TRUE(dataModel.ReadLine(line)) << "the data model's tick never hung";
     Kt::Child gui("GUI", {});
     // The GUI's log is the only sign that it waits on the pipes.
-    for (int attempt = 0; Logs("GUI").find("Initing pipes...") == std::string::npos; ++attempt)
+    for (int attempt = 0; Kt::RunLogs("GUI").find("Initing pipes...") == std::string::npos;
+         ++attempt)
     {
-        ASSERT_LT(attempt, 3000) << Logs("GUI");
+        ASSERT_LT(attempt, 3000) << Kt::RunLogs("GUI");
         ASSERT_TRUE(gui.Running());
         Plt_Sleep(10);
     }
@@ -361,7 +349,7 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
     // longer to go under the sanitizers, whose leak check runs at exit.
     EXPECT_EQ(process.WaitGone(10000), 0);
     EXPECT_EQ(gui.Wait(), 1);
-    EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI is now syncing with DM!")));
+    EXPECT_THAT(Kt::RunLogs("GUI"), Not(HasSubstr("GUI is now syncing with DM!")));
     dataModel.Kill(SIGKILL);
 }
 
@@ -384,7 +372,7 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelsBlocksEndsTheGUI)
         gui.Kill(SIGKILL);
     EXPECT_TRUE(gone);
     EXPECT_EQ(gui.Wait(), 1);
-    EXPECT_THAT(Logs("GUI"), Not(HasSubstr("GUI has found the shared memory...")));
+    EXPECT_THAT(Kt::RunLogs("GUI"), Not(HasSubstr("GUI has found the shared memory...")));
 }
 
 // A runtime folder that another user made first is refused by every program of the console before

@@ -2,7 +2,8 @@
 // the GUI in its window on a private X server that the test clicks as the user does. A click on
 // the Options tab makes it the data model's active page; Edit, a panning choice and Apply write
 // the new configuration for the data model's next start. Under the launcher, a new channel count
-// applied restarts the software, whose data model comes back with it.
+// applied restarts the software, whose data model comes back with it. A pick-off radio's value
+// goes to the data model and comes back to the pane's radios.
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
@@ -131,7 +132,9 @@ TEST_F(GUIOptionsPage, TheTabAndAnAppliedConfigurationReachTheDataModelAndThePre
     mX.Click(6 * 146 + 73, 24);
     EXPECT_TRUE(ClientIsToldOf(mConsole->mGUIActivePage));
     EXPECT_EQ(mConsole->GetImageValue(mConsole->mGUIActivePage), 6);
-    mX.Click(700, 700);
+    // The data model takes the page before the GUI shows it, and a tab under the pointer is drawn
+    // lighter: the pointer leaves with no click, which would select strips on the Inputs page.
+    mX.Move(700, 700);
     ASSERT_TRUE(WaitForTab(6, lit));
 
     // The stand-alone data model starts in configuration mode: Edit opens the editor, whose Apply
@@ -220,4 +223,43 @@ TEST_F(GUIOptionsPage, AppliedChannelsRestartTheConsoleIntoThem)
     const std::string logs = Logs("Startel");
     EXPECT_EQ(Count(logs, "Waiting for previous Startel process to quit..."), 1u) << logs;
     EXPECT_EQ(Count(Logs("Mixcore"), "End of Kestro Process Mixcore."), 2u);
+}
+
+// The pick-off points tab in the real GUI: a click on "Mix Only" of the delay compensation
+// reaches the data model, and the radios show the new mode once the data model has taken it.
+TEST_F(GUIOptionsPage, APickOffRadioReachesTheDataModelAndShowsItsValue)
+{
+    ASSERT_NO_FATAL_FAILURE(StartDataModel());
+    StartGUI();
+    ASSERT_EQ(mConsole->GetImageValue(mConsole->mDelayCompensationMode), 2);
+    const Plt_Pixel lit = TabPixel(Screen(), 0);
+    ASSERT_TRUE(mX.FindWindow("Kestro"));
+    mX.Click(6 * 146 + 73, 24);
+    // As above: the pointer leaves the tab with no click.
+    ASSERT_TRUE(Kt::WaitUntil(
+        [&] { return mConsole->GetImageValue(mConsole->mGUIActivePage) == 6; }, kScreenBoundMs));
+    mX.Move(700, 700);
+    ASSERT_TRUE(WaitForTab(6, lit));
+    // The third of the Options tabs (102 pixels wide) in their row at (0, 9) of the page.
+    mX.Click(2 * 102 + 51, cOptionsPageTop + 9 + 18);
+    // The middles of the "Mix Only" and "Mix & Inserts" pictures: the radios at (24, 85) and
+    // (24, 125) of the section at (579, 5) of the pane.
+    constexpr int32_t kDelayTop = cOptionsPageTop + 47 + 5;
+    constexpr Plt_Point kMixOnly{579 + 24 + 8, kDelayTop + 85 + 16};
+    constexpr Plt_Point kMixAndInserts{579 + 24 + 8, kDelayTop + 125 + 16};
+    ASSERT_TRUE(WaitForScreen(
+        [&](const Plt_Bitmap& inScreen)
+        {
+            return inScreen.GetPixel(kMixOnly.x, kMixOnly.y) !=
+                   inScreen.GetPixel(kMixAndInserts.x, kMixAndInserts.y);
+        }))
+        << "the pick-off tab did not show";
+    // "Mix & Inserts", away from the pointer, goes off only when the data model's value comes
+    // back and the section is redrawn for it.
+    const Plt_Pixel on = Screen().GetPixel(kMixAndInserts.x, kMixAndInserts.y);
+    mX.Click(kMixOnly.x, kMixOnly.y);
+    EXPECT_TRUE(Kt::WaitUntil(
+        [&] { return mConsole->GetImageValue(mConsole->mDelayCompensationMode) == 1; },
+        kScreenBoundMs));
+    EXPECT_TRUE(WaitForChangeAt(kMixAndInserts, on)) << "the radios did not show the new mode";
 }

@@ -5,12 +5,37 @@
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_WaitUntil.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 namespace Kt
 {
+std::string RunLogs(const std::string& inProgram)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> logs;
+    const fs::path folder = HomeFolder() + "/Kestro/Logs";
+    if (fs::exists(folder))
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().find(" " + inProgram + " - ") != std::string::npos)
+                logs.push_back(entry.path());
+    std::sort(logs.begin(), logs.end());
+    std::string text;
+    for (const fs::path& log : logs)
+    {
+        std::ifstream file(log, std::ios::binary);
+        std::stringstream content;
+        content << file.rdbuf();
+        text += content.str();
+    }
+    return text;
+}
+
 void GUIProgramsTest::SetUp()
 {
     mScreenPath = HomeFolder() + "/screen.png";

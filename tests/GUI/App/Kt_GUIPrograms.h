@@ -21,6 +21,9 @@
 
 namespace Kt
 {
+// Every run log of the program in the test's home, in run order (lines end in "\r\n").
+std::string RunLogs(const std::string& inProgram);
+
 class GUIProgramsTest : public testing::Test
 {
 protected:

@@ -91,6 +91,13 @@ void XScreen::Click(int inX, int inY, unsigned int inButton)
     XFlush(x);
 }
 
+void XScreen::Move(int inX, int inY)
+{
+    ::Display* x = Connection(mDisplay);
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, inX, inY);
+    XFlush(x);
+}
+
 void XScreen::Drag(int inFromX, int inFromY, int inToX, int inToY, int inSteps)
 {
     ::Display* x = Connection(mDisplay);

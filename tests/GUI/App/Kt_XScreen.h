@@ -25,6 +25,8 @@ public:
     // A button (1 left, 3 right) pressed and released at the point; the window fills the screen,
     // so its points are the screen's. The pointer moves there first.
     void Click(int inX, int inY, unsigned int inButton = 1);
+    // The pointer moved to the point with no button: what it hovered over is left.
+    void Move(int inX, int inY);
     // The left button pressed at the first point, the pointer moved to the second in steps with
     // the button held, and released there.
     void Drag(int inFromX, int inFromY, int inToX, int inToY, int inSteps);

@@ -119,7 +119,11 @@ TEST_F(GUI_DMBehaviorsTest, ConsoleChangesCallTheirHookOnThePageAndSomeOnTheFoot
          {"OnSystemStatusChanged"}},
         {[&] { mConsole->mEventChangeTriggers[2].SetValue(true); }, {"OnOptionsNotice 4"}, {}},
         {[&] { Toggle(mConsole->mMIDIControlSwitch); }, {"OnSnapshotMIDIChanged"}, {}},
-        {[&] { Toggle(mConsole->mSnapshotOptions[3]); }, {"OnSnapshotTableFlagDChanged"}, {}},
+        {[&] { Toggle(DM_SnapshotListColumn(*mConsole, eSnapshotListColumn_MIDIStatus)); },
+         {"OnSnapshotMIDIStatusColumnChanged"},
+         {}},
+        // The show's recall-input options are no column options.
+        {[&] { Toggle(DM_SnapshotRecallsInput(*mConsole, 3)); }, {}, {}},
         {[&]
          {
              Toggle(mConsole->mMuteGroupSet, Cmn_SimpleBitMask<8, unsigned char>{1},
@@ -259,17 +263,19 @@ TEST_F(GUI_DMBehaviorsTest, StripSettingsCallTheirHooksWithTheStripAndTheirNumbe
     Channel(2).mName.SetValue(DM_Name<16>("Kick"));
     Channel(2).mInput[1].SetValue(DM_PatchBayIO::FromRaw(0x105));
     Channel(2).mHWInsertPatch[0].SetValue(DM_PatchBayIO::FromRaw(0x203));
+    Channel(2).mDirectOutPickOffPoint.SetValue(2);
     mConsole->mStrips.mMatrixStrips[1].m31BandEQsAssigned.SetValue(DM_31BandEQsAssigned{0x30000});
     mConsole->mStrips.mMatrixStrips[1].mVCAMembership.SetValue(
         Cmn_SimpleBitMask<8, unsigned char>{0x80});
     const std::vector<std::string> hooks = mPage.Take();
-    ASSERT_EQ(hooks.size(), 7u) << testing::PrintToString(hooks);
+    ASSERT_EQ(hooks.size(), 8u) << testing::PrintToString(hooks);
     EXPECT_THAT(hooks[0], HasSubstr("OnStripSwitchChanged " + Number(channel) + " "));
     // The membership is also control 0 of the strip.
     EXPECT_THAT(std::vector<std::string>(hooks.begin() + 1, hooks.end()),
                 ElementsAre("OnStripNameChanged " + Number(channel),
                             "OnStripAssignmentChanged " + Number(channel) + " 1 261",
                             "OnStripRoutingChanged " + Number(channel) + " 0 515",
+                            "OnStripDirectOutChanged " + Number(channel),
                             "OnOutputStripViewChanged " + Number(matrix),
                             "OnStripLevelChanged " + Number(matrix) + " 0",
                             "OnOutputStripChanged " + Number(matrix)));

@@ -6,10 +6,13 @@
 #include "GUI/Strips/GUI_RackSlots.h"
 
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
+#include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "Mixcore/Public/Strips/DM_MasterStrips.h"
+#include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Mixcore/Public/Kt_VocabularyFakes.h"
+#include "tests/Platform/GUI/Kt_Pictures.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -235,6 +238,47 @@ TEST_F(GUI_ACSPanesTest, TheSoftwareInsertMenuAndButtonFollowTheRackSlot)
     mShell.Take();
     button.OnRelease();
     EXPECT_THAT(mShell.Take(), ElementsAre("page 5"));
+}
+
+// Every label whole in the button's box: a mono output and a stereo pair of one block on one
+// line, a pair of two blocks and a pair with one side unpatched on two lines.
+TEST_F(GUI_ACSPanesTest, TheDirectOutButtonDrawsEveryLabelWhole)
+{
+    mDesk.reset();
+    mDesk = std::make_unique<KtGUI::PageDesk>(Plt_Rect{0, 0, 80, 40});
+    const struct
+    {
+        const char* name;
+        bool stereo;
+        int32_t left; // the physical output of each side, 0 none
+        int32_t right;
+    } cases[] = {
+        {"mono", false, 5, 0},
+        {"pair of one block", true, 5, 6},
+        {"pair of two blocks", true, 5, 53},
+        {"right side alone", true, 0, 53},
+    };
+    TargetInput(Channel(0));
+    auto* button = new GUI_DirectOutButton(&Page(), Root(), {0, 0}, -502, 0);
+    const Plt_Size size{button->GetWidth(), button->GetHeight()};
+    Plt_Bitmap sheet(size.cx * static_cast<int32_t>(std::size(cases)), size.cy);
+    int32_t x = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mConsole->mOutputAssignments.SetValue(DM_OutputAssignments());
+        Channel(0).mIsStereo.SetValue(c.stereo);
+        if (c.left != 0)
+            Patch(c.left, Channel(0), eSide_Left, true);
+        if (c.right != 0)
+            Patch(c.right, Channel(0), eSide_Right, true);
+        GUI_DrawLedger ledger;
+        Plt_Bitmap screen = Draw();
+        EXPECT_THAT(KtGUI::TextLayoutFaults(ledger), IsEmpty());
+        Plt_DC(&sheet).BitBlt(x, 0, size.cx, size.cy, Plt_DC(&screen), 0, 0);
+        x += size.cx;
+    }
+    EXPECT_TRUE(Kt::MatchesGolden(sheet, "direct_out_labels"));
 }
 
 // A mono channel whose direct output feeds nothing shows no text, feeding two outputs the first

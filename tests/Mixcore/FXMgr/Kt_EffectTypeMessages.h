@@ -39,6 +39,10 @@ inline IPC_MessageClass_EffectType Declaration(int32_t inReference, const char* 
     message.SetChecksum();
     return message;
 }
+// While a test holds this event (unset), the stand-in host keeps its answer to a request of the
+// surface's main page until the test sets it.
+constexpr const char* cHoldMainPageEvent = "Kestro Test Hold Main Page";
+
 // The chunk of a page of the one-control observer: with control 1, "Freq", in two steps, or
 // without a control.
 inline std::vector<uint8_t> SingleControlPageChunk(bool inWithControl)

@@ -6,8 +6,10 @@
 // or started as "Palisk", it is the host a rack starts: it holds the host's process name, builds
 // and deletes instances and answers bypass requests as a host does, gives its first type two pages
 // for the rack's one-control observer (the first with a control in two steps, writing each
-// position it is sent to "standin-host.log" of the home and reporting a value back), and ends when
-// the data model's pipe goes.
+// position it is sent to "standin-host.log" of the home and reporting a value back) and one for the
+// surface's main page (whose answer a test may hold back), and ends when the data model's pipe
+// goes.
+#include "IPC/IPC_Event.h"
 #include "IPC/IPC_MessagePipe.h"
 #include "IPC/IPC_SingletonProcess.h"
 #include "LSCmn/Cmn_Log.h"
@@ -101,11 +103,21 @@ private:
     }
 
     int32_t mInstances = 0;
+    static constexpr int32_t cMainPageObserver = 0;
+    static constexpr size_t cMainPageControls = 16;
 
-    // An observer's page: page 1 holds control 1, "Freq", in two steps; the others hold none.
+    // An observer's page: page 1 holds control 1, "Freq", in two steps; the others hold none. The
+    // surface's main page has sixteen controls, the last fifteen absent; while the test holds the
+    // event cHoldMainPageEvent, its answer waits until the event is set (a minute at most), so
+    // that the test sees the request in flight.
     static void AnswerPageRequest(const IPC_MessageClass_PluginControl& inRequest)
     {
-        const std::vector<uint8_t> chunk = KtFX::SingleControlPageChunk(inRequest.mParameter == 1);
+        std::vector<uint8_t> chunk = KtFX::SingleControlPageChunk(inRequest.mParameter == 1);
+        if (inRequest.mTypeReference == cMainPageObserver)
+        {
+            chunk.insert(chunk.end(), cMainPageControls - 1, 0);
+            IPC_Event::GrabAndTest(KtFX::cHoldMainPageEvent, 60000);
+        }
         auto reply = std::make_unique<IPC_MessageClass_PluginControl>(
             IPC_MessageClass_PluginControl::eObserverRequest, inRequest.mPosition,
             inRequest.mTypeReference, inRequest.mInstanceID);
@@ -229,10 +241,11 @@ int main(int argc, char** argv)
     Send(complete);
     if (serve)
     {
-        // Hall has two pages for the rack's one-control observer (the last of its five).
+        // Hall has one page for the surface's main page (the first observer) and two for the
+        // rack's one-control observer (the last of its five).
         auto pages = std::make_unique<IPC_MessageClass_PluginControl>(
             IPC_MessageClass_PluginControl::eSetTypeNumberPages, 0, 0, -1);
-        const uint32_t counts[] = {0, 0, 0, 0, 2};
+        const uint32_t counts[] = {1, 0, 0, 0, 2};
         pages->mParameter = static_cast<int32_t>(std::size(counts));
         for (uint32_t count : counts)
             pages->Put(count);

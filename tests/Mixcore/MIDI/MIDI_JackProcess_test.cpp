@@ -257,11 +257,16 @@ TEST_F(MIDI_JackProcess, AFedQuarterFrameSequenceSetsTheConsolesTimeCodeAndRate)
     Set(mConsole->mMTCMode, int32_t{1});
     Set(mConsole->mMTCFrameRate, int32_t{3});
     Handled();
+    // The eight pieces go in one event, so that they reach the console together: the reader
+    // starts again when pieces come more than 40 ms apart, as they may when separate sends fall
+    // into JACK cycles that a loaded machine runs far apart.
+    std::vector<unsigned char> sequence;
     for (int32_t piece = 0; piece < 8; ++piece)
     {
         const uint32_t word = MTC_Generator::MakeQuarterFrame(TC(1, 2, 3, 4), piece, 1);
-        mInterface->Send({0xF1, static_cast<unsigned char>(word >> 8)});
+        sequence.insert(sequence.end(), {0xF1, static_cast<unsigned char>(word >> 8)});
     }
+    mInterface->Send(sequence);
     // Two frames on: the sequence ended two frames after the time it carries.
     EXPECT_TRUE(
         Kt::WaitUntil([&] { return mConsole->GetCurrentTimeCode() == TC(1, 2, 3, 6); }, kLineBound))

@@ -1,9 +1,10 @@
 // What a page observer reports reaches the console's page: the target in its packed form (a
 // target out of range is reported and stored as 0), every control's descriptor and value with
 // texts cut to their fields, and each new value; the target is set without asking the observer
-// for the page again.
+// for the page again. The pages' requests in flight are counted in one busy counter.
 #include "Mixcore/Program/DM_EffectPageNotification.h"
 
+#include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "tests/Mixcore/Behaviours/Kt_FakePageObserver.h"
 #include "tests/Mixcore/Public/Kt_ConsoleInBlock.h"
 
@@ -29,7 +30,7 @@ TEST_F(DM_EffectPageNotificationTest, APageChangeFillsTheTargetAndEveryControl)
     mObserver.mControls[1] = {"Threshold", 0, -120, "-12.0dB", "Threshold -12.0 dB"};
     mObserver.mControls[16] = {"Ratio", 8, 3, "3:1", "Ratio 3:1"};
     Page().GetControl(2)->mValue.SetValue({7, 7, {'x'}, {'y'}, {}});
-    MyMainObserverNotification notification(Page(), mObserver);
+    MyMainObserverNotification notification(Page(), mObserver, DM_EffectPagesBusy(*mConsole));
 
     notification.PageChanged(7, 2, 3);
     EXPECT_EQ(Page().mTargetPage.GetValue().mValue, (7u << 16) | (2u << 8) | 3u);
@@ -65,7 +66,7 @@ TEST_F(DM_EffectPageNotificationTest, TargetsOutOfRangeAreReportedAndStoredAsNon
         {1, 255, 1, "inPageNumber >= -1"},
         {1, 1, 255, "inTotalPages >= 0"},
     };
-    MyMainObserverNotification notification(Page(), mObserver);
+    MyMainObserverNotification notification(Page(), mObserver, DM_EffectPagesBusy(*mConsole));
     for (const auto& c : cases)
     {
         const KtLog::Mark mark;
@@ -77,5 +78,23 @@ TEST_F(DM_EffectPageNotificationTest, TargetsOutOfRangeAreReportedAndStoredAsNon
     const KtLog::Mark mark;
     notification.ControlChanged(17, 1, 0, "", "");
     EXPECT_THAT(mark.Since(), HasSubstr("inNthControl >= 1"));
+}
+
+// The pages share one busy counter: each request in flight adds 1, each reply takes 1 off, and a
+// reply beyond the requests (one that comes after a rack state change cleared the count) leaves it
+// at 0.
+TEST_F(DM_EffectPageNotificationTest, EveryPagesRequestsRaiseAndRepliesLowerTheSharedBusyCounter)
+{
+    DM_Property<int32_t>& busy = DM_EffectPagesBusy(*mConsole);
+    MyMainObserverNotification main(Page(), mObserver, busy);
+    MyEQObserverNotification eq(mConsole->mSurfaceEQPage, mObserver, busy);
+    main.RequestSent();
+    eq.RequestSent();
+    EXPECT_EQ(busy.GetValue(), 2);
+    main.PageUpdated();
+    EXPECT_EQ(busy.GetValue(), 1);
+    eq.PageUpdated();
+    eq.PageUpdated();
+    EXPECT_EQ(busy.GetValue(), 0);
 }
 } // namespace

@@ -30,6 +30,7 @@
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/DSPSim/Plt_DSPSimMemory.h"
 #include "Shared/LS_FolderFinder.h"
+#include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Mixcore/Kt_MixcoreRun.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
@@ -2254,6 +2255,42 @@ TEST_F(DM_MixcoreOnCardsWithClient, AnExercisedPlugInIsSentItsControlsExtremePos
         << ScriptLog();
     EXPECT_EQ("control 1 set to -2147483648\ncontrol 1 set to 2147483647\n", hostLog());
     EXPECT_EQ("Control 'Freq': lowest\nControl 'Freq': highest\ndone\n", ScriptLog());
+    Quit();
+}
+
+// The surface asks for the main page of a plug-in of the stand-in host, which holds its answer
+// back: a client is told of the effect pages' busy counter at 1 while the request is with the
+// host, and at 0 once the page it answered is in place.
+TEST_F(DM_MixcoreOnCardsWithClient, TheEffectPagesBusyCounterCoversAPageRequestToTheHost)
+{
+    std::filesystem::create_symlink(Kt::BinFolder() + "/kt_standin_host",
+                                    std::filesystem::path(mProgram).parent_path() / "Palisk");
+    IPC_Event hold(KtFX::cHoldMainPageEvent, true, false);
+    StartWithClient();
+    ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
+    KtMixcore::WriteScript("KtPage.js", "new Rack().WaitForRackState('ready');\n"
+                                        "new Console().SetConfigMode(true);\n"
+                                        "var s = new RackSlot(2); s.SetEffect(new Effect(1));\n"
+                                        "while (s.GetEffectState() != 'ready') Wait(20);\n"
+                                        "Trace('ready');\n");
+    ASSERT_TRUE(RunScript("KtPage.js"));
+    ASSERT_TRUE(
+        Kt::WaitUntil([&] { return ScriptLog().find("ready") != std::string::npos; }, kLineBound))
+        << ScriptLog();
+    const DM_Property<int32_t>& busy = DM_EffectPagesBusy(*mConsole);
+    const std::string busyLine = "plain " + std::to_string(busy.GetPropertyID());
+    DM_MainEffectPage& page = mConsole->mSurfaceMainPage;
+    // Slot 2, page 1.
+    // The request is handled, and the counter raised, before the client's marker comes back.
+    const long before = mGUI->CountNotifications(busy.GetPropertyID());
+    ASSERT_TRUE(Set(page.mTargetPage, DM_TargetEffectPage{2u << 16 | 1u << 8}));
+    EXPECT_EQ(before + 1, mGUI->CountNotifications(busy.GetPropertyID()));
+    EXPECT_EQ(1, mConsole->GetImageValue(busy));
+    ASSERT_TRUE(hold.SetEvent());
+    ASSERT_TRUE(mGUI->WaitForLine(busyLine));
+    EXPECT_EQ(0, mConsole->GetImageValue(busy));
+    EXPECT_EQ(mConsole->GetImageValue(page.mTargetPage).mValue, 2u << 16 | 1u << 8 | 1u);
+    EXPECT_EQ(std::string(mConsole->GetImageValue(page.GetControl(1)->mInfo).mName), "Freq");
     Quit();
 }
 

@@ -136,6 +136,15 @@ TEST_F(DM_RackNotificationTest, AnUnlistedTypeIsRequestedAsNoneAndTheSlotLeavesI
     EXPECT_TRUE(gEffectRefreshPending);
 }
 
+// The host's answers to the effect pages' requests do not outlive the rack state they were asked
+// in: a state change clears the pages' busy counter.
+TEST_F(DM_RackNotificationTest, ARackStateChangeClearsTheEffectPagesBusyCounter)
+{
+    DM_EffectPagesBusy(*mConsole).SetValue(3);
+    mNotification->RackStateChanged(eFX_RackState_PaliskDied);
+    EXPECT_EQ(DM_EffectPagesBusy(*mConsole).GetValue(), 0);
+}
+
 TEST_F(DM_RackNotificationTest, ASlotOutOfRangeIsReportedAndChangesNothing)
 {
     const uint32_t counter = mConsole->mChangeCounter;

@@ -19,6 +19,7 @@
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 #include "tests/Shared/Kt_ConsoleFiles.h"
+#include "tests/Shared/Kt_DriveTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -63,6 +64,7 @@ protected:
     void SetUp() override
     {
         KtStrip::PaneTest::SetUp();
+        mDrives.Add('E', "STICK", ePlt_DriveType_Removable);
         mShows = Kt::OwnFolder(eLS_Folder_Shows);
         for (const char* path : {"Spring Tour/Night 1.kro", "Spring Tour/Night 2.kro",
                                  "Spring Tour/Night 3.kro", "Festival/Main Stage.kro"})
@@ -128,6 +130,8 @@ protected:
 
     Cmn_EventManager mEvents;
     FL_ObservatoryInternals mObservatory;
+    // The Transfer tab lists these drives, not the machine's.
+    Kt_DriveTable mDrives;
     std::string mShows;
     GUIPage_Filing* mPage = nullptr;
 };
@@ -144,7 +148,6 @@ TEST_F(GUIPage_FilingTest, EachTabLooksAsItsGoldenPicture)
         mSettings->mFilingTab.Set(tab);
         EXPECT_TRUE(Kt::MatchesGolden(PageImage(), golden));
     }
-    EXPECT_THAT(TakeReports(), HasSubstr("The Transfer tab is not built yet"));
 }
 
 TEST_F(GUIPage_FilingTest, TheStoredTabOpensAndStepsWrapAround)

@@ -70,6 +70,10 @@ protected:
     {
         KtStrip::PaneTest::SetUp();
         mShows = Kt::OwnFolder(eLS_Folder_Shows);
+        // The tests of one process share the console home: each starts on the same five shows,
+        // whatever an earlier test renamed, deleted or created there.
+        for (const fs::directory_entry& entry : fs::directory_iterator(mShows))
+            fs::remove_all(entry.path());
         for (const char* path : {"Tour/Night 1.kro", "Tour/Night 2.kro", "Tour/Untitled 1.kro",
                                  "Band/Opening.kro", "Band/Song.kro"})
             Kt::WriteFile(mShows + path, path);

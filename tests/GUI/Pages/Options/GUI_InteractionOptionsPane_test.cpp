@@ -1,12 +1,14 @@
 // The interaction pane over a data model's console: its look, the control-surface section by the
 // sidecars' link availability, the values its radio buttons send, the viewing angle's texts, and
 // the redraws of the link status and of a targeting option.
+#include "GUI/Pages/Options/GUI_EthernetControlSection.h"
 #include "GUI/Pages/Options/GUI_InteractionOptionsPane.h"
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 
 #include "GUI/Toolkit/Buttons/GUI_RadioButton.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
+#include "GUI/Toolkit/Text/GUI_TextPane.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "tests/GUI/Kt_TextLayout.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
@@ -21,7 +23,6 @@
 #include <string>
 
 using testing::ElementsAre;
-using testing::HasSubstr;
 using testing::IsEmpty;
 
 namespace
@@ -44,7 +45,7 @@ protected:
         mConsole->mConsoleType.SetValue(surface);
         mConsole->mSurfaceCapabilities.SetValue(inSidecars ? cSidecarRows : 0);
     }
-    // The page opened on the interaction tab; the first activation says what is not built.
+    // The page opened on the interaction tab of the stand-alone software.
     void Open()
     {
         gGUIMixcore->mOptionsTab.Set(cInteractionTab);
@@ -55,7 +56,8 @@ protected:
         mPage = &static_cast<GUI_PageOptions&>(mDesk->Page());
         mPane = static_cast<GUI_InteractionOptionsPane*>(mPage->GetPane(eOptionsPane_Interaction));
         Activate();
-        EXPECT_THAT(TakeReports(), HasSubstr("The Ethernet control section is not built yet"));
+        // The machine's address is no part of the picture.
+        mPane->GetEthernetSection()->GetAddressText()->SetText("10.0.0.1 (Manually Configured)");
         Take();
     }
     void Activate() { mPage->RefreshPanes(); }

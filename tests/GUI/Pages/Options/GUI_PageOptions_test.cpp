@@ -147,8 +147,8 @@ TEST_F(GUI_PageOptionsTest, ShowPaneSelectsThePanesTabPosition)
     EXPECT_FALSE(Shown(eOptionsPane_Snapshots));
     EXPECT_TRUE(page.ShowPane(eOptionsPane_Devices, false));
     EXPECT_THAT(mShell.Take(), IsEmpty());
-    // The plug-ins tab says, when first shown, what it cannot do yet.
-    EXPECT_THAT(TakeReports(), HasSubstr("The plug-in installer pane is not built yet"));
+    // The plug-ins tab, whole, has nothing to say of what it cannot do.
+    EXPECT_THAT(TakeReports(), Not(HasSubstr("The plug-in installer pane")));
 }
 
 // Stand-alone hides the plug-ins tab: no jump there, no page request, and the steps skip it;
@@ -174,8 +174,6 @@ TEST_F(GUI_PageOptionsTest, TheStepsAndJumpsSkipTheHiddenTabs)
     // The data model's step command reaches the same steps.
     page.ShowTab(1);
     EXPECT_EQ(Tab().Get(), 1);
-    // The steps passed the interaction tab, which says what it does not show yet.
-    EXPECT_THAT(TakeReports(), HasSubstr("The Ethernet control section is not built yet"));
 }
 
 // A tab stored by a test-mode run that this run hides moves the selection at creation; test mode

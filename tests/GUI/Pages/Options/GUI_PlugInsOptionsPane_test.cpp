@@ -1,6 +1,9 @@
 // The plug-ins tab: the version panel that the two lists tell of their file selected alone, and
 // the installed plug-ins' model: states, the list's menu, disabling, enabling and uninstalling
 // with the racks off, the list following the files.
+#include "GUI/Pages/Options/GUI_InstallConfirmAlert.h"
+#include "GUI/Pages/Options/GUI_InstallerCollection.h"
+#include "GUI/Pages/Options/GUI_InstallerPanel.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Options/GUI_PlugInCollection.h"
 #include "GUI/Pages/Options/GUI_PlugInController.h"
@@ -8,15 +11,21 @@
 #include "GUI/Pages/Options/GUI_PlugInVersionPanel.h"
 #include "GUI/Pages/Options/GUI_PlugInsOptionsPane.h"
 
+#include "Filing/Cmn_CopyHandler.h"
+#include "GUI/Pages/Filing/GUI_FilingAlerts.h"
+#include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
 #include "GUI/Toolkit/Panes/GUI_CaptionPane.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
+#include "LSCmn/Cmn_Version.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
+#include "Platform/GUI/Plt_WindowMessages.h"
 #include "Shared/LS_FolderFinder.h"
 #include "Shared/LS_PluginCollection.h"
 #include "Shared/LS_TestSupport.h"
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
+#include "tests/Shared/Kt_DriveTable.h"
 #include "tests/Support/Kt_TestEnv.h"
 
 #include <gmock/gmock.h>
@@ -36,6 +45,26 @@ std::string VersionedModule(const std::string& inFolder, const std::string& inNa
     fs::copy_file(Kt::BinFolder() + "/../lib/libCorekit.so", inFolder + inName,
                   fs::copy_options::overwrite_existing);
     return inFolder + inName;
+}
+
+// The same module with another file version of the same length ("0.0.9.0", "x.y.z.w").
+std::string ModuleOfVersion(const std::string& inFolder, const std::string& inName,
+                            const std::string& inVersion)
+{
+    const std::string path = VersionedModule(inFolder, inName);
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string key = std::string("FileVersion") + '\0' + "0.1.0.0";
+    const size_t at = bytes.find(key);
+    EXPECT_NE(at, std::string::npos);
+    EXPECT_EQ(inVersion.size(), 7u);
+    if (at != std::string::npos && inVersion.size() == 7)
+        bytes.replace(at + key.size() - 7, 7, inVersion);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    return path;
 }
 
 class GUI_PlugInVersionPanelTest : public KtStrip::PaneTest
@@ -139,6 +168,8 @@ protected:
     }
     void TearDown() override
     {
+        // As at the program's end: the alert windows go with the alerts.
+        GUI_Alert::DestroyAll();
         mModel.RemoveObserver(this);
         fs::remove_all(mPlugIns);
         fs::remove_all(mInstallers);
@@ -191,7 +222,18 @@ protected:
 
     std::string mPlugIns;
     std::string mInstallers;
+    struct Progress : GUI_InstallProgressListener
+    {
+        std::vector<std::string> log;
+        void OnProgress(int32_t inKind, const Cmn_String& inText, int32_t inValue) override
+        {
+            log.push_back(std::to_string(inKind) + " " + inText.c_str() + " " +
+                          std::to_string(inValue));
+        }
+    } mProgress;
     GUI_PlugInCollection mModel;
+    // It carries out the uninstalls.
+    GUI_InstallerCollection mInstallerModel{&mModel, &mProgress};
     std::vector<std::string> mNotices;
 };
 
@@ -491,7 +533,6 @@ TEST_F(GUI_PlugInCollectionTest, TheTabListsThePlugInsAndItsMenuActsOnThem)
     };
     EXPECT_THAT(rows(), testing::UnorderedElementsAre("Delay Bundle, Studio Pack",
                                                       "Echo (Disabled)", "Loose"));
-    EXPECT_THAT(TakeReports(), testing::HasSubstr("The plug-in installer pane is not built yet"));
 
     ConfigMode(true);
     GUI_PlugInCollection& model = controller.GetModel();
@@ -509,5 +550,381 @@ TEST_F(GUI_PlugInCollectionTest, TheTabListsThePlugInsAndItsMenuActsOnThem)
     EXPECT_THAT(rows(),
                 testing::UnorderedElementsAre("Delay Bundle, Studio Pack", "Echo (Disabled)"));
     TakeReports();
+}
+
+// Installers on a removable drive and in the cache, installed through the model with its
+// questions; the installed plug-ins are those of the plug-in model's fixture.
+class GUI_InstallerTest : public GUI_PlugInCollectionTest
+{
+protected:
+    void SetUp() override
+    {
+        GUI_PlugInCollectionTest::SetUp();
+        mStick = mDrives.Add('E', "STICK", ePlt_DriveType_Removable);
+        mDrives.Add('F', "EMPTY", ePlt_DriveType_Removable);
+        mOffered = mStick + "TDM Plug-Ins/";
+        // Delay 0.1.0.0 is installed; the stick offers 0.0.9.0.
+        VersionedModule(mPlugIns, "Delay.rvk");
+        Offer("Delay Update", "Delay.rvk", "0.0.9.0");
+        Offer("Fresh", "Fresh.rvk", "0.1.0.0");
+        mModel.Rescan();
+        ConfigMode(true);
+        Take();
+    }
+    void TearDown() override
+    {
+        TakeReports();
+        GUI_PlugInCollectionTest::TearDown();
+    }
+    void Offer(const std::string& inInstaller, const std::string& inModule,
+               const std::string& inVersion)
+    {
+        const std::string folder = mOffered + inInstaller + "/RUX Plug-Ins/";
+        ModuleOfVersion(folder, inModule, inVersion);
+        std::ofstream(folder + inModule + ".rsr") << inModule;
+    }
+    // Lists the stick's installers and selects those named.
+    void Choose(const std::vector<std::string>& inNames)
+    {
+        if (mInstallerModel.GetSourceCount() == 0)
+            mInstallerModel.OpenSources(GUI_InstallerCollection::cDriveKinds);
+        mInstallerModel.DeselectAllInstallers();
+        for (int32_t index = 0; index < mInstallerModel.GetInstallerCount(); ++index)
+            for (const std::string& name : inNames)
+                if (mInstallerModel.GetInstallerName(index) == name.c_str())
+                    mInstallerModel.SelectInstaller(index, true);
+    }
+    GUI_InstallConfirmAlert& Alert() { return mInstallerModel.GetConfirmAlert(); }
+    std::string Question()
+    {
+        if (!Alert().IsOpen())
+            return "closed";
+        return std::string(Alert().GetTitle().c_str()) + "|" + Alert().GetText().c_str() + "|" +
+               Alert().GetFarLeftButton().c_str() + "/" + Alert().GetLeftButton().c_str() + "/" +
+               Alert().GetRightButton().c_str();
+    }
+    std::string InstalledVersion(const std::string& inModule)
+    {
+        Cmn_Version version;
+        version.LoadFileVersion((mPlugIns + inModule).c_str());
+        return version.GetVersion().c_str();
+    }
+
+    Kt_DriveTable mDrives;
+    Cmn_CopyHandler mCopies;
+    std::string mStick;
+    std::string mOffered;
+};
+
+TEST_F(GUI_InstallerTest, TheDrivesWithInstallersAndThePreviousInstallsAreTheSources)
+{
+    mInstallerModel.OpenSources(GUI_InstallerCollection::cDriveKinds);
+    GUI_InstallerSourceChoices choices(&mInstallerModel);
+    ASSERT_EQ(mInstallerModel.GetSourceCount(), 1) << "drive F holds no installers folder";
+    EXPECT_EQ(choices.GetCount(), 3);
+    EXPECT_EQ(std::string(choices.GetText(1).c_str()) + "|" + choices.GetText(2).c_str() + "|" +
+                  choices.GetText(3).c_str(),
+              "STICK||Previous Installs");
+    EXPECT_EQ(choices.GetValue(), 1) << "the drive is chosen at once";
+    std::vector<std::string> names;
+    for (int32_t index = 0; index < mInstallerModel.GetInstallerCount(); ++index)
+        names.push_back(mInstallerModel.GetInstallerName(index).c_str());
+    EXPECT_THAT(names, testing::ElementsAre("Delay Update", "Fresh"));
+
+    choices.SetValue(3);
+    EXPECT_TRUE(mInstallerModel.IsPreviousInstalls());
+    EXPECT_EQ(choices.GetValue(), 3);
+    names.clear();
+    for (int32_t index = 0; index < mInstallerModel.GetInstallerCount(); ++index)
+        names.push_back(mInstallerModel.GetInstallerName(index).c_str());
+    EXPECT_THAT(names, testing::ElementsAre("Delay Bundle", "Echo", "Studio Pack"));
+    choices.SetValue(1);
+    EXPECT_FALSE(mInstallerModel.IsPreviousInstalls());
+    EXPECT_EQ(mInstallerModel.GetInstallerCount(), 2);
+
+    // Without a drive that holds installers only the cache is offered.
+    fs::remove_all(mOffered);
+    mInstallerModel.OpenSources(GUI_InstallerCollection::cDriveKinds);
+    EXPECT_EQ(choices.GetCount(), 1);
+    EXPECT_EQ(choices.GetText(1), GUI_InstallerSourceChoices::cPreviousInstalls);
+    EXPECT_EQ(choices.GetValue(), 0) << "no source shown yet";
+}
+
+TEST_F(GUI_InstallerTest, AnOlderVersionAsksForADowngradeAndInstallInstallsIt)
+{
+    Choose({"Delay Update"});
+    EXPECT_TRUE(mInstallerModel.CanInstall());
+    mInstallerModel.Install();
+    EXPECT_EQ(Question(), "Confirm Plug-In Downgrade|Delay Update version 0.1.0.0 is already "
+                          "installed.\n\nAre you sure you want to install an older version of "
+                          "this plug-in?|Cancel//Install")
+        << "one installer: no Skip";
+    EXPECT_FALSE(mInstallerModel.CanInstall()) << "while the question is open";
+    EXPECT_EQ(InstalledVersion("Delay.rvk"), "0.1.0.0") << "nothing copied yet";
+    EXPECT_TRUE(Take().empty()) << "the racks stay on while asking";
+
+    Alert().OnRightButton();
+    EXPECT_EQ(Question(), "closed");
+    EXPECT_EQ(InstalledVersion("Delay.rvk"), "0.0.9.0");
+    EXPECT_TRUE(fs::exists(mInstallers + "Delay Update/RUX Plug-Ins/Delay.rvk")) << "cached";
+    EXPECT_EQ(Take(), (std::vector<KtStrip::Bytes>{RacksOn(false), RacksOn(true)}));
+    EXPECT_THAT(mProgress.log, testing::Contains("2 Complete -1"));
+    EXPECT_EQ(mModel.GetPlugInName(RowOf("Delay Bundle, Delay Update, Studio Pack")),
+              "Delay Bundle, Delay Update, Studio Pack")
+        << "the list follows the install";
+}
+
+TEST_F(GUI_InstallerTest, CancelInstallsNothingAndSkipPassesOverOneInstaller)
+{
+    Choose({"Delay Update", "Fresh"});
+    mInstallerModel.Install();
+    EXPECT_THAT(Question(), testing::EndsWith("|Cancel/Skip/Install"));
+    Alert().OnFarLeftButton();
+    EXPECT_EQ(Question(), "closed");
+    EXPECT_FALSE(Alert().IsRunning());
+    EXPECT_FALSE(fs::exists(mPlugIns + "Fresh.rvk"));
+    EXPECT_EQ(mInstallerModel.GetSelectedInstallerCount(), 2) << "the selection stays";
+    EXPECT_TRUE(Take().empty());
+
+    mInstallerModel.Install();
+    Alert().OnLeftButton();
+    EXPECT_EQ(Question(), "closed") << "Fresh needs no question";
+    EXPECT_EQ(InstalledVersion("Delay.rvk"), "0.1.0.0") << "skipped";
+    EXPECT_EQ(InstalledVersion("Fresh.rvk"), "0.1.0.0");
+    EXPECT_FALSE(fs::exists(mInstallers + "Delay Update"));
+    EXPECT_EQ(Take().size(), 2u);
+}
+
+TEST_F(GUI_InstallerTest, ACriticalUpdateIsAskedAboutAndAnAcceptedOneGetsNoDowngradeQuestion)
+{
+    // The tables advise a critical update of CompressorLimiter below a version above 0.1.0.0.
+    VersionedModule(mPlugIns, "CompressorLimiter.rvk");
+    std::ofstream(mPlugIns + "CompressorLimiter.rvk.rsr") << "installed";
+    Offer("Dynamics", "CompressorLimiter.rvk", "0.0.1.0");
+    mModel.Rescan();
+    Choose({"Dynamics"});
+    mInstallerModel.Install();
+    EXPECT_EQ(Question(), "Confirm Plug-In Install|A critical update is available for Dynamics."
+                          "\n\nAre you really sure you want to install an older version of this "
+                          "plug-in?|Cancel//Install Anyway");
+    EXPECT_EQ(Alert().GetType(), 1);
+    Alert().OnRightButton();
+    EXPECT_EQ(Question(), "closed") << "no downgrade question after it";
+    EXPECT_EQ(InstalledVersion("CompressorLimiter.rvk"), "0.0.1.0");
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("The user decides to install Dynamics version "
+                                                  "0.0.1.0 which has a critical update."));
+}
+
+TEST_F(GUI_InstallerTest, AltAtTheStartLeavesOutTheDowngradeQuestions)
+{
+    Choose({"Delay Update"});
+    mDesk->Desk().KeyDown(kVK_LMenu);
+    mDesk->Pump();
+    ASSERT_TRUE(GUI_Utilities::IsAltKeyDownNow());
+    mInstallerModel.Install();
+    mDesk->Desk().KeyUp(kVK_LMenu);
+    mDesk->Pump();
+    EXPECT_EQ(Question(), "closed");
+    EXPECT_EQ(InstalledVersion("Delay.rvk"), "0.0.9.0");
+}
+
+TEST_F(GUI_InstallerTest, AVersionWithoutANumberAsksNothing)
+{
+    // The installed module has no version information.
+    std::ofstream(mPlugIns + "Delay.rvk", std::ios::trunc) << "no module";
+    Choose({"Delay Update"});
+    mInstallerModel.Install();
+    EXPECT_EQ(Question(), "closed");
+    EXPECT_EQ(InstalledVersion("Delay.rvk"), "0.0.9.0");
+}
+
+TEST_F(GUI_InstallerTest, AnInstallerArrivingWhileAQuestionIsOpenAbandonsTheBatch)
+{
+    Choose({"Delay Update"});
+    mInstallerModel.Install();
+    ASSERT_NE(Question(), "closed");
+    Offer("Late", "Late.rvk", "0.1.0.0");
+    mInstallerModel.GetInstallers()->Scan();
+    EXPECT_EQ(Question(), "closed");
+    EXPECT_FALSE(Alert().IsRunning());
+    EXPECT_EQ(InstalledVersion("Delay.rvk"), "0.1.0.0");
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(GUI_InstallerTest, PreviousInstallsReinstallsAndDeletesOnlyUnusedInstallers)
+{
+    GUI_InstallerListModel list(&mInstallerModel);
+    // Orphan's plug-in is not installed.
+    Write(mInstallers + "Orphan/RUX Plug-Ins/", {"Orphan.rvk", "Orphan.rvk.rsr"});
+    mInstallerModel.ShowPreviousInstalls();
+    const auto row = [&](const char* inName)
+    {
+        for (int32_t index = 0; index < mInstallerModel.GetInstallerCount(); ++index)
+            if (mInstallerModel.GetInstallerName(index) == inName)
+                return index;
+        return -1;
+    };
+    list.SelectRow(row("Echo"), 1);
+    list.SelectRow(row("Orphan"), kMK_Control);
+    EXPECT_EQ(mInstallerModel.CountSelectedInstalled(), 1);
+    std::unique_ptr<GUI_PopupMenu> menu = list.BuildRowMenu(row("Echo"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_THAT(KtStrip::MenuItems(*menu), testing::ElementsAre("Delete Selection"));
+    list.OnPopupText(nullptr, GUI_InstallerListModel::cDeleteCommand, 0, 0);
+    EXPECT_FALSE(fs::exists(mInstallers + "Orphan"));
+    EXPECT_TRUE(fs::exists(mInstallers + "Echo"));
+    EXPECT_THAT(mShell.Take(), testing::Contains(std::string("footer 1 ") +
+                                                 GUI_InstallerListModel::cInstalledKept + " -1"));
+    EXPECT_EQ(row("Orphan"), -1);
+
+    // Only installed ones: the item is off and deletes nothing.
+    list.SelectRow(row("Echo"), 1);
+    EXPECT_THAT(KtStrip::MenuItems(*list.BuildRowMenu(row("Echo"))),
+                testing::ElementsAre("Delete Echo (off)"));
+
+    // Reinstalling brings Echo's module back enabled (the disabled copy gives way).
+    mInstallerModel.Install();
+    EXPECT_EQ(Question(), "closed");
+    EXPECT_TRUE(fs::exists(mPlugIns + "Echo.rvk"));
+    EXPECT_EQ(mModel.GetPlugInState(RowOf("Echo")), ePlugInState_Enabled);
+    EXPECT_EQ(Take().size(), 2u);
+}
+
+TEST_F(GUI_InstallerTest, TheProgressDrivesTheFileOperationStateAndTheFooter)
+{
+    GUI_InstallerPanelProgress progress;
+    GUI_TimedModeValue& state = gGUIMixcore->mFilingOperationMode;
+    mShell.Take();
+    progress.OnProgress(eCopyProgress_Message, "Installing Fresh", -1);
+    EXPECT_EQ(state.Get(), 0);
+    progress.OnProgress(eCopyProgress_InProgress, "Plug-In files: Fresh.rvk", 40);
+    EXPECT_EQ(state.Get(), 2);
+    progress.OnProgress(eCopyProgress_Complete, "Complete", -1);
+    EXPECT_EQ(state.Get(), 3);
+    progress.OnProgress(eCopyProgress_Message, "Installing Fresh", -1);
+    progress.OnProgress(eCopyProgress_Failure, "The disk is full.", eCopyFailure_DiskFull);
+    EXPECT_EQ(state.Get(), 1) << "a failure before any progress";
+    EXPECT_THAT(mShell.Take(),
+                testing::ElementsAre("footer 6 Installing Fresh Plug-In files: Fresh.rvk -1",
+                                     "footer 6  -1", "footer 6  -1"));
+    GUI_Alert* failed = GUI_Filing::FindFilingAlert("Installation Failed");
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->GetText(), "The disk is full.");
+    EXPECT_TRUE(failed->IsOpen());
+    failed->Close();
+}
+
+// The installer half on a console's Options page: the stick as the source, its installers listed,
+// the install button in configuration mode only, and Alt with the wheel moving the key focus
+// between the two lists (the installer list gives it up to the plug-in list alone).
+TEST_F(GUI_InstallerTest, TheTabShowsTheInstallerHalfAndAltWithTheWheelMovesTheFocus)
+{
+    ConfigMode(false);
+    mDesk.reset();
+    mDesk = std::make_unique<KtGUI::PageDesk>(
+        Plt_Rect{0, 0, 1024, 675},
+        std::make_unique<GUI_PageOptions>(&gGUIMixcore->mOptionsTab, false, false));
+    auto& page = static_cast<GUI_PageOptions&>(mDesk->Page());
+    ASSERT_TRUE(page.ShowPane(eOptionsPane_PlugIns, true));
+    auto* pane = static_cast<GUI_PlugInsOptionsPane*>(page.GetPane(eOptionsPane_PlugIns));
+    GUI_InstallerPanel& panel = pane->GetInstallerPanel();
+    EXPECT_EQ(panel.GetModel().GetSourceCount(), 1);
+    EXPECT_EQ(panel.GetModel().GetFirstSelectedSource(), 0);
+    EXPECT_EQ(panel.GetSourceChoices().GetValue(), 1);
+    EXPECT_EQ(panel.GetSourcePopup()->GetText(), "STICK");
+    GUI_InstallerListTable* installers = panel.GetTable();
+    ASSERT_EQ(installers->GetRowCount(), 2);
+    EXPECT_EQ(installers->GetShownText(1), "Fresh");
+    GUI_ButtonAction* install = panel.GetInstallButton()->GetAction();
+    EXPECT_TRUE(install->IsDisabled()) << "nothing selected";
+
+    GUI_PlugInListTable* plugIns = pane->GetController().GetTable();
+    EXPECT_TRUE(pane->OnWheel(eGUI_Scroll_Left, false, false));
+    EXPECT_EQ(GUI_KeyHandler::GetFocused(), installers);
+    EXPECT_TRUE(installers->GetSource()->IsRowSelected(0)) << "the first installer";
+    EXPECT_TRUE(install->IsDisabled()) << "outside config mode";
+    ConfigMode(true);
+    EXPECT_FALSE(install->IsDisabled());
+
+    struct Wants : GUI_KeyHandler
+    {
+        bool WantsKeyFocus() override { return true; }
+    } other;
+    GUI_KeyHandler::SetFocus(&other);
+    EXPECT_EQ(installers->GetSource()->GetSelectedCount(), 1)
+        << "the focus goes to its partner only";
+    GUI_KeyHandler::Remove(&other);
+    EXPECT_TRUE(pane->OnWheel(eGUI_Scroll_Right, false, false));
+    EXPECT_EQ(GUI_KeyHandler::GetFocused(), plugIns);
+    EXPECT_EQ(installers->GetSource()->GetSelectedCount(), 0) << "it let the focus go";
+    EXPECT_EQ(plugIns->GetSource()->GetSelectedRow(), 0);
+    EXPECT_FALSE(pane->OnWheel(eGUI_Scroll_Down, false, false));
+
+    // The shown choice selects the source; the panel's install reaches the question.
+    installers->GetSource()->SelectRow(0, 1);
+    install->OnRelease();
+    EXPECT_EQ(panel.GetModel().GetConfirmAlert().GetTitle(), "Confirm Plug-In Downgrade");
+    EXPECT_TRUE(install->IsDisabled()) << "while the question is open";
+    TakeReports();
+}
+
+TEST_F(GUI_InstallerTest, TheFailedInstallersOfABatchAreNamedInOneAlert)
+{
+    Offer("Broken", "Broken.rvk", "0.1.0.0");
+    Offer("Other", "Other.rvk", "0.1.0.0");
+    Choose({"Broken", "Other", "Fresh"});
+    // Both lose their resource files after they were listed: refused before any copy.
+    fs::remove(mOffered + "Broken/RUX Plug-Ins/Broken.rvk.rsr");
+    fs::remove(mOffered + "Other/RUX Plug-Ins/Other.rvk.rsr");
+    mInstallerModel.Install();
+    EXPECT_TRUE(fs::exists(mPlugIns + "Fresh.rvk"));
+    EXPECT_FALSE(fs::exists(mPlugIns + "Broken.rvk"));
+    GUI_Alert* failed = nullptr;
+    for (GUI_Alert* alert : GUI_Alert::GetAllAlerts())
+        failed = alert->GetTitle() == "Plug-In Install Failed" ? alert : failed;
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->GetText(), "The install of the plug-ins Broken and Other failed.");
+    EXPECT_TRUE(failed->IsOpen());
+}
+
+TEST_F(GUI_InstallerTest, TheScreenIsServedWhileAnInstallersScriptRuns)
+{
+    Offer("Scripted", "Scripted.rvk", "0.1.0.0");
+    std::ofstream(mOffered + "Scripted/Install_before.bat") << "exit 0\n";
+    Choose({"Scripted"});
+    mShell.Take();
+    mInstallerModel.Install();
+    EXPECT_TRUE(fs::exists(mPlugIns + "Scripted.rvk"));
+    EXPECT_THAT(mShell.Take(), testing::Contains("serve messages"));
+}
+
+TEST_F(GUI_InstallerTest, AltWithInstallLeavesOutTheDowngradeQuestionsOfTheRest)
+{
+    VersionedModule(mPlugIns, "Reverb.rvk");
+    std::ofstream(mPlugIns + "Reverb.rvk.rsr") << "installed";
+    Offer("Reverb Update", "Reverb.rvk", "0.0.9.0");
+    mModel.Rescan();
+    Choose({"Delay Update", "Reverb Update"});
+    mInstallerModel.Install();
+    EXPECT_THAT(Question(), testing::StartsWith("Confirm Plug-In Downgrade|Delay Update"));
+    mDesk->Desk().KeyDown(kVK_LMenu);
+    mDesk->Pump();
+    Alert().OnRightButton();
+    mDesk->Desk().KeyUp(kVK_LMenu);
+    mDesk->Pump();
+    EXPECT_EQ(Question(), "closed") << "Reverb is not asked about";
+    EXPECT_EQ(InstalledVersion("Delay.rvk"), "0.0.9.0");
+    EXPECT_EQ(InstalledVersion("Reverb.rvk"), "0.0.9.0");
+}
+
+// The installed module is found under its path whether it is enabled or not.
+TEST_F(GUI_InstallerTest, ADisabledNewerPlugInAlsoAsksForTheDowngrade)
+{
+    fs::rename(mPlugIns + "Delay.rvk", mPlugIns + "Delay.rvq");
+    mModel.Rescan();
+    Choose({"Delay Update"});
+    mInstallerModel.Install();
+    EXPECT_THAT(Question(), testing::StartsWith("Confirm Plug-In Downgrade|Delay Update version "
+                                                "0.1.0.0 is already installed."));
 }
 } // namespace

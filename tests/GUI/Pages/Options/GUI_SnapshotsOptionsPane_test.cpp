@@ -234,3 +234,14 @@ TEST_F(GUI_SnapshotsOptionsPaneTest, TheInputDelayRecallRedrawsThePreSection)
     EXPECT_THAT(texts, Contains("Gain, Pad & Phase"));
     EXPECT_THAT(texts, Not(Contains("Center Last Recalled Snapshot")));
 }
+
+// The default cross-fade time is typed in seconds and sent in tenths.
+TEST_F(GUI_SnapshotsOptionsPaneTest, TheDefaultCrossFadeTimeIsTypedInSeconds)
+{
+    Open(eBusConfigMode_8AuxSends_StereoGroups, false);
+    Click(mPane->GetCrossFadeEntry());
+    mDesk->Desk().Type("2.5");
+    mDesk->Desk().Key(kVK_Return);
+    mDesk->Pump();
+    EXPECT_THAT(Take(), ElementsAre(KtStrip::Raw<int32_t>(mConsole->mDefaultXFadeTime, 25)));
+}

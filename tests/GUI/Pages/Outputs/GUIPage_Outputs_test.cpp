@@ -413,15 +413,15 @@ TEST_F(GUIPage_OutputsTest, TheGraphicEQAreaFollowsTheAssignment)
         EXPECT_FALSE(Own(name)) << name;
     EXPECT_TRUE(Shown("mGEQSelectPopup"));
     auto* filing = static_cast<GUI_FilingButton*>(mPage->GetNamedPane("mFilingButton"));
-    EXPECT_TRUE(filing->GetTarget().IsNone());
+    EXPECT_EQ(filing->GetFilingArg(), 0);
 
     Aux(0).m31BandEQsAssigned.SetValue(DM_31BandEQsAssigned(3, 0));
     mPage->OnOutputStripViewChanged(Aux(0).GetStripType());
     for (const char* name : {"mGEQInButton", "mGEQFaders", "mPanelIndicatorsPane", "mFilingButton",
                              "mGEQMasterEntry", "mGEQMasterRotary", "mGEQTitle"})
         EXPECT_TRUE(Own(name)) << name;
-    EXPECT_EQ(filing->GetTarget(), Aux(0).GetStripType());
-    EXPECT_EQ(filing->GetFilingKind(), GUIPage_Outputs::cGEQFilingKind);
+    EXPECT_EQ(filing->GetFilingArg(), Aux(0).GetStripType().mValue);
+    EXPECT_EQ(filing->GetFilingType(), GUIPage_Outputs::cGEQFilingKind);
 
     // Its menu: paste only with graphic-EQ settings on the clipboard; copy is a store command.
     auto* area = mPage->GetNamedPane("mGEQAreaPane");

@@ -4,7 +4,9 @@
 // thumbnails, state words and settings menu.
 #include "GUI/Pages/PlugIns/GUIPage_PlugIns.h"
 
+#include "Filing/FL_Observatory.h"
 #include "GUI/Pages/Filing/GUI_FilingButton.h"
+#include "GUI/Pages/Filing/GUI_FilingWindow.h"
 #include "GUI/Pages/PlugIns/GUI_EffectIconPane.h"
 #include "GUI/Pages/PlugIns/GUI_IconicEffectPane.h"
 #include "GUI/Pages/PlugIns/GUI_PlugInViewBar.h"
@@ -15,6 +17,7 @@
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
 #include "GUI/Toolkit/Tables/GUI_ScrollBar.h"
+#include "LSCmn/Cmn_EventManager.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Platform/Plt_WindowMessageNames.h"
@@ -527,19 +530,33 @@ TEST_F(GUIPage_PlugInsTest, ThePageButtonsSendTheirFlagsAndTheCollapseSetting)
                 ElementsAre(KtStrip::RawBool(DM_RackPlugInWindowIsShowing(*mConsole), true),
                             KtStrip::RawBool(DM_PlugInWindowLinkedToConsole(*mConsole), false)));
     // The data model's view step toggles the window (0 closes it); its filing command presses
-    // the filing button, whose window is not built yet.
+    // the filing button, which opens the filing window for the slot's presets and closes it.
     mPage->ShowTab(1);
     mPage->ShowTab(0);
     EXPECT_THAT(Take(),
                 ElementsAre(KtStrip::Header(DM_RackPlugInWindowIsShowing(*mConsole), 7),
                             KtStrip::RawBool(DM_RackPlugInWindowIsShowing(*mConsole), false)));
-    mPage->OnRevealSection(0);
-    EXPECT_THAT(TakeReports(), HasSubstr("plug-in presets of rack slot 3 are not shown"));
+    {
+        Cmn_EventManager events;
+        FL_ObservatoryInternals observatory;
+        GUI_FilingWindow window;
+        ASSERT_TRUE(window.CreateWindow(nullptr));
+        GUI_FilingWindowController controller(&window, window.GetRootPane());
+        window.SetController(&controller);
+        gGUI_FilingWindowController = &controller;
+        controller.BuildPanes();
+        mPage->OnRevealSection(0);
+        EXPECT_TRUE(controller.IsShown());
+        EXPECT_EQ(controller.GetCollection()->mFilingArg, 3);
+        mPage->OnRevealSection(0);
+        EXPECT_FALSE(controller.IsShown());
+        Take();
+    }
     ClickButton(mPage->GetCollapseButton());
     EXPECT_TRUE(gGUIMixcore->mRackCollapsed.Get());
-    EXPECT_EQ(mPage->GetFilingButton()->GetRackSlotTarget(), 3);
+    EXPECT_EQ(mPage->GetFilingButton()->GetFilingArg(), 3);
     SetTarget(27);
-    EXPECT_EQ(mPage->GetFilingButton()->GetRackSlotTarget(), 27);
+    EXPECT_EQ(mPage->GetFilingButton()->GetFilingArg(), 27);
 }
 
 TEST_F(GUIPage_PlugInsTest, ARackNameIsCutTo31BytesAndTabGoesRoundTheFour)
@@ -983,7 +1000,7 @@ TEST_F(GUIPage_PlugInsTest, TheViewBarFollowsTheTargetSlotAndShowsItsSideChainAn
     ASSERT_TRUE(bar->IsVisible(false));
     EXPECT_FALSE(mPage->GetLinkButton()->IsVisible(false)) << "the bar's buttons instead";
     EXPECT_TRUE(bar->GetSideChainArea()->IsVisible(false));
-    EXPECT_EQ(bar->GetFilingButton()->GetRackSlotTarget(), 1);
+    EXPECT_EQ(bar->GetFilingButton()->GetFilingArg(), 1);
     const auto label = [&](GUI_ActionButton* inButton)
     {
         return std::string(
@@ -995,7 +1012,7 @@ TEST_F(GUIPage_PlugInsTest, TheViewBarFollowsTheTargetSlotAndShowsItsSideChainAn
 
     // The target moves: the bar's controls and its filing button go with it.
     SetTarget(3);
-    EXPECT_EQ(bar->GetFilingButton()->GetRackSlotTarget(), 3);
+    EXPECT_EQ(bar->GetFilingButton()->GetFilingArg(), 3);
     EXPECT_FALSE(bar->GetSideChainArea()->IsVisible(false)) << "slot 3's plug-in has no key";
     SetConfigMode(true);
     ClickButton(bar->GetInCircuitButton());

@@ -506,6 +506,32 @@ TEST_F(GUI_OutputPatchbaysTest, ACombinedCardIsCaptionedInHalvesMeetingAtADashed
     EXPECT_TRUE(runs[1].mDashedLeft && !runs[1].mDashedRight);
 }
 
+// A pick-off point set elsewhere (the surface, a script, another client) shows on its row when
+// the data model tells the page, not only at the next repaint.
+TEST_F(GUI_OutputPatchbaysTest, APickOffPointChangedElsewhereRedrawsItsRow)
+{
+    Show(eRoutingPanel_Directs);
+    const GUI_RoutingVLabelTable& rows = *PanelOf(eRoutingPanel_Directs).GetRowTable();
+    ASSERT_TRUE(rows.GetRowStrip(0) == Channel(0).GetStripType());
+    // The pick-off column of channel 1's row as the screen shows it.
+    const auto pickOffColumn = [&]
+    {
+        mDesk->Pump();
+        const Plt_Bitmap screen = mDesk->Display().Screen();
+        const Plt_Rect& table = rows.GetWindowRect();
+        std::vector<Plt_Pixel> pixels;
+        for (int32_t y = table.top; y < table.top + rows.GetRowHeight(); ++y)
+            for (int32_t x = table.right - GUI_DirectsVLabels::cPickOffWidth; x < table.right; ++x)
+                pixels.push_back(screen.Row(y)[x]);
+        return pixels;
+    };
+    const std::vector<Plt_Pixel> before = pickOffColumn();
+    Channel(0).mDirectOutPickOffPoint.SetValue(2);
+    EXPECT_EQ(pickOffColumn(), before) << "nothing told the page yet";
+    mPage->OnStripDirectOutChanged(Channel(0).GetStripType());
+    EXPECT_NE(pickOffColumn(), before);
+}
+
 TEST_F(GUI_OutputPatchbaysTest, TheDataModelsChangesRedrawTheShownPanel)
 {
     // The cell's centre on the screen, as the page paints what it was told has changed.

@@ -5,8 +5,10 @@
 #include "GUI/Pages/Snapshots/GUIPage_Snapshots.h"
 
 #include "GUI/Pages/Snapshots/GUI_DataScopeButton.h"
+#include "GUI/Pages/Snapshots/GUI_GlobalSnapshotSafe.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotActions.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotTable.h"
+#include "GUI/Pages/Snapshots/GUI_SnapshotTimeEntries.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
@@ -293,6 +295,117 @@ TEST_F(GUIPage_SnapshotsTest, ADoubleClickedNameIsRenamedThroughTheDataModel)
     EXPECT_THAT(Sent(), ElementsAre("locked notice"));
 }
 
+TEST_F(GUIPage_SnapshotsTest, ADoubleClickedTimeCodeOrTempoIsEditedInPlaceForItsSnapshot)
+{
+    MakeSnapshots(20, "0001", "00000001", 4);
+    mConsole->mMTCMode.SetValue(1);
+    mConsole->mMTCFrameRate.SetValue(1);
+    DM_TapTempoEnabled(*mConsole).SetValue(true);
+    {
+        DM_SnapshotsLock lock;
+        mConsole->GetSnapshotRecordForEdit(4)->SetTimeCode(DM_TimeCode::Make(1, 2, 3, 4, 1));
+    }
+    // Tempo, time code, markers, MIDI status as 0s and 1s.
+    const auto show = [&](const std::string& inColumns)
+    {
+        for (int32_t c = 0; c < 4; ++c)
+            mConsole->mSnapshotListColumns[c].SetValue(inColumns[size_t(c)] == '1');
+        mPage->OnSnapshotTimeCodeColumnChanged();
+        Draw();
+    };
+    const auto doubleClick = [&](int32_t inRow, int32_t inX)
+    {
+        const Plt_Point point = Row(inRow, inX);
+        Input().Click(point.x, point.y, 1);
+        Input().Click(point.x, point.y, 2);
+        Draw();
+        // What the presses sent besides targeting the row.
+        std::vector<std::string> sent;
+        for (const std::string& line : Sent())
+            if (line.rfind("target ", 0) != 0)
+                sent.push_back(line);
+        return sent;
+    };
+    GUI_SnapshotTable* table = mPage->GetTable();
+    GUI_SnapshotTimeCodeEntry* timeCode = table->GetTimeCodeEntry();
+    GUI_SnapshotTempoEntry* tempo = table->GetTempoEntry();
+    ASSERT_NE(timeCode, nullptr);
+    ASSERT_NE(tempo, nullptr);
+
+    // The time column of markers and time code: x 209, 86 wide.
+    show("0110");
+    EXPECT_THAT(doubleClick(3, 250), IsEmpty());
+    EXPECT_TRUE(timeCode->IsVisible(false));
+    EXPECT_TRUE(timeCode->IsEditing());
+    EXPECT_EQ(timeCode->GetEdited(), DM_TimeCode::Make(1, 2, 3, 4, 1));
+    EXPECT_TRUE(Kt::MatchesGolden(PageImage(), "snapshots_page_time_code_entry"));
+    timeCode->SelectDefault();
+    Input().Type("12345612");
+    Input().Key(kVK_Return);
+    Draw();
+    EXPECT_THAT(Sent(),
+                ElementsAre("command 5 22 4 " +
+                            std::to_string(DM_TimeCode::Make(12, 34, 56, 12, 1).mValue) + " 0"));
+    EXPECT_FALSE(timeCode->IsVisible(false));
+    EXPECT_FALSE(timeCode->IsEditing());
+
+    // Escape drops the typing and puts back the time code the edit began with; a locked snapshot
+    // fires the locked notice instead of editing.
+    doubleClick(3, 250);
+    Input().Type("5");
+    Input().Key(kVK_Escape);
+    Draw();
+    EXPECT_THAT(Sent(),
+                ElementsAre("command 5 22 4 " +
+                            std::to_string(DM_TimeCode::Make(1, 2, 3, 4, 1).mValue) + " 0"));
+    EXPECT_FALSE(timeCode->IsVisible(false));
+    EXPECT_THAT(doubleClick(7, 250), ElementsAre("locked notice"));
+    EXPECT_FALSE(timeCode->IsVisible(false));
+
+    // The tempo column of tempo and markers: x 225, 70 wide; the tempo is typed in its format.
+    show("1010");
+    EXPECT_THAT(doubleClick(5, 260), IsEmpty());
+    EXPECT_TRUE(tempo->IsEditing());
+    EXPECT_FALSE(timeCode->IsVisible(false));
+    Input().Type("90");
+    Input().Key(kVK_Return);
+    Draw();
+    EXPECT_THAT(Sent(), ElementsAre("command 5 40 6 90000 0"));
+    EXPECT_FALSE(tempo->IsVisible(false));
+
+    // Without tap tempo the column shows nothing to edit.
+    DM_TapTempoEnabled(*mConsole).SetValue(false);
+    show("1010");
+    EXPECT_THAT(doubleClick(5, 260), IsEmpty());
+    EXPECT_FALSE(tempo->IsVisible(false));
+}
+
+TEST_F(GUIPage_SnapshotsTest, ARowsTempoStepsByItsFormat)
+{
+    MakeSnapshots(3);
+    GUI_SnapshotTempoNI tempo;
+    EXPECT_EQ(tempo.GetMinimum(), 20000);
+    EXPECT_EQ(tempo.GetMaximum(), 300000);
+    const struct
+    {
+        ETapTempoFormat format;
+        bool fine;
+        int32_t step;
+    } cases[] = {{ETapTempoFormat(0), true, 1000},
+                 {ETapTempoFormat(0), false, 10000},
+                 {ETapTempoFormat(1), true, 67},
+                 {ETapTempoFormat(1), false, 1000}};
+    for (const auto& c : cases)
+    {
+        mConsole->mTapTempoFormat.SetValue(c.format);
+        EXPECT_EQ(tempo.GetStepSize(c.fine), c.step) << c.format << " " << c.fine;
+    }
+    // A row beyond the list sends nothing.
+    tempo.SetRow(5);
+    tempo.SetValue(100000);
+    EXPECT_THAT(Sent(), IsEmpty());
+}
+
 TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTheChoice)
 {
     GUI_SnapshotTable* table = mPage->GetTable();
@@ -302,8 +415,10 @@ TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTh
         return KtStrip::MenuItems(*menu);
     };
     MakeSnapshots(20, "01", "", 2);
-    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate", "Delete", "-", "Select All",
-                                     "Deselect All (off)"));
+    EXPECT_THAT(items(),
+                ElementsAre("Rename", "Duplicate", "Delete", "-", "Show MIDI Message Status",
+                            "Show Time Code (off)", "Show Tempo (off)", "Show Markers", "-",
+                            "Select All", "Deselect All (off)"));
     table->OnPopupText("Delete", 0, 0);
     EXPECT_THAT(Sent(), ElementsAre("pending 5 2 bypass 0"));
     table->OnPopupText("Duplicate", 0, 0);
@@ -312,19 +427,25 @@ TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTh
 
     // Several selected, all of the list: Deselect All leaves the target alone selected.
     MakeSnapshots(3, "111", "", 2);
-    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate", "Delete", "-", "Select All (off)",
-                                     "Deselect All"));
+    EXPECT_THAT(items(),
+                ElementsAre("Rename", "Duplicate", "Delete", "-", "Show MIDI Message Status",
+                            "Show Time Code (off)", "Show Tempo (off)", "Show Markers", "-",
+                            "Select All (off)", "Deselect All"));
     table->OnPopupText("Deselect All", 0, 0);
     EXPECT_THAT(Sent(), ElementsAre("target 1 2"));
 
     // Edit mode keeps the list as it is; the snapshot system off offers nothing.
     mConsole->mSnapshotEditModeActive.SetValue(true);
-    EXPECT_THAT(items(), ElementsAre("Rename", "Duplicate (off)", "Delete (off)", "-",
-                                     "Select All (off)", "Deselect All"));
+    EXPECT_THAT(items(),
+                ElementsAre("Rename", "Duplicate (off)", "Delete (off)", "-",
+                            "Show MIDI Message Status", "Show Time Code (off)", "Show Tempo (off)",
+                            "Show Markers", "-", "Select All (off)", "Deselect All"));
     mConsole->mSnapshotEditModeActive.SetValue(false);
     mConsole->mSnapshotSystemIsDisabled.SetValue(true);
-    EXPECT_THAT(items(), ElementsAre("Rename (off)", "Duplicate (off)", "Delete (off)", "-",
-                                     "Select All (off)", "Deselect All (off)"));
+    EXPECT_THAT(items(),
+                ElementsAre("Rename (off)", "Duplicate (off)", "Delete (off)", "-",
+                            "Show MIDI Message Status", "Show Time Code (off)", "Show Tempo (off)",
+                            "Show Markers (off)", "-", "Select All (off)", "Deselect All (off)"));
     mConsole->mSnapshotSystemIsDisabled.SetValue(false);
 
     // A right press on a row acts as a left press first: an unselected row becomes the target.
@@ -336,6 +457,88 @@ TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTh
     GUI_PopupMenu::CloseOpenMenu();
     Draw();
     EXPECT_THAT(Sent(), ElementsAre("target 1 3"));
+}
+
+TEST_F(GUIPage_SnapshotsTest, TheContextMenuShowsAndHidesTheColumnsAndSetsTheTimes)
+{
+    GUI_SnapshotTable* table = mPage->GetTable();
+    const auto items = [&](uint32_t inTimeCode = 0)
+    {
+        std::unique_ptr<GUI_PopupMenu> menu(table->BuildContextMenu(DM_TimeCode{inTimeCode}));
+        std::vector<std::string> lines = KtStrip::MenuItems(*menu);
+        // The items between the commands and the selection.
+        return std::vector<std::string>(lines.begin() + 4, lines.end() - 3);
+    };
+    // The console's column options (tempo, time code, markers, MIDI status) as 0s and 1s.
+    const auto show = [&](const std::string& inColumns)
+    {
+        for (int32_t c = 0; c < 4; ++c)
+            mConsole->mSnapshotListColumns[c].SetValue(inColumns[size_t(c)] == '1');
+    };
+    const auto choose = [&](const char* inItem)
+    {
+        table->OnPopupText(inItem, 0, 0);
+        return Sent();
+    };
+    MakeSnapshots(20, "01", "", 2);
+    mConsole->mMTCMode.SetValue(1);
+    DM_TapTempoEnabled(*mConsole).SetValue(true);
+    EXPECT_THAT(choose("Show MIDI Message Status"), ElementsAre("column 3 1"));
+    EXPECT_THAT(choose("Show Markers"), ElementsAre("column 2 1"));
+    EXPECT_THAT(choose("Show Time Code"), ElementsAre("column 0 0", "column 1 1"));
+    EXPECT_THAT(choose("Show Tempo"), ElementsAre("column 0 1", "column 1 0"));
+    show("0011");
+    EXPECT_THAT(items(), ElementsAre("Hide MIDI Message Status", "Show Time Code", "Show Tempo",
+                                     "Hide Markers"));
+    EXPECT_THAT(choose("Hide MIDI Message Status"), ElementsAre("column 3 0"));
+    EXPECT_THAT(choose("Hide Markers"), ElementsAre("column 2 0"));
+
+    // Time code and tempo take turns in one column; the time items set the selected snapshots.
+    show("0111");
+    EXPECT_THAT(items(0x01020304),
+                ElementsAre("Set Time Code to 01:02:03:04", "Re-sort All by Time Code", "-",
+                            "Hide MIDI Message Status", "Hide Time Code", "Show Tempo",
+                            "Hide Markers"));
+    EXPECT_THAT(choose("Set Time Code to 01:02:03:04"), ElementsAre("command 5 23 16909060 0 0"));
+    EXPECT_THAT(choose("Re-sort All by Time Code"), ElementsAre("command 5 28 0 0 0"));
+    EXPECT_THAT(choose("Hide Time Code"), ElementsAre("column 0 0", "column 1 0"));
+    show("1011");
+    mConsole->mTapTempo.SetValue(100000);
+    const std::string setTempo =
+        "Set Tempo to " + std::string(mConsole->mTapTempo.GetValueText(100000).c_str());
+    EXPECT_THAT(items(), ElementsAre(setTempo, "-", "Hide MIDI Message Status", "Show Time Code",
+                                     "Hide Tempo", "Hide Markers"));
+    EXPECT_THAT(choose(setTempo.c_str()), ElementsAre("command 5 41 100000 0 0"));
+    EXPECT_THAT(choose("Hide Tempo"), ElementsAre("column 0 0", "column 1 0"));
+
+    // Without time code or tap tempo their items wait, and their column stays hidden.
+    show("1100");
+    mConsole->mMTCMode.SetValue(0);
+    DM_TapTempoEnabled(*mConsole).SetValue(false);
+    EXPECT_THAT(items(), ElementsAre("Show MIDI Message Status", "Show Time Code (off)",
+                                     "Show Tempo (off)", "Show Markers"));
+}
+
+TEST_F(GUIPage_SnapshotsTest, TheColumnOptionsLayTheRowsOut)
+{
+    MakeSnapshots(20, "01", "", 2);
+    {
+        DM_SnapshotsLock lock;
+        DM_Snapshot* snapshot = mConsole->GetSnapshotRecordForEdit(3);
+        snapshot->SetTimeCode(DM_TimeCode{0x0A0B0C0D});
+    }
+    mConsole->mMTCMode.SetValue(1);
+    for (ESnapshotListColumn shown : {eSnapshotListColumn_TimeCode, eSnapshotListColumn_Markers,
+                                      eSnapshotListColumn_MIDIStatus})
+    {
+        DM_SnapshotListColumn(*mConsole, shown).SetValue(true);
+        mPage->OnSnapshotMarkersColumnChanged();
+    }
+    const GUI_SnapshotRowLayout& layout = mPage->GetTable()->GetRowLayout();
+    EXPECT_EQ(layout.markerX, 321);
+    EXPECT_EQ(layout.timeCodeTriggerX, 298);
+    EXPECT_EQ(layout.midiStatusX, 186);
+    EXPECT_TRUE(Kt::MatchesGolden(PageImage(), "snapshots_page_columns"));
 }
 
 TEST_F(GUIPage_SnapshotsTest, ALongListScrollsWithoutLosingARow)
@@ -362,6 +565,60 @@ TEST_F(GUIPage_SnapshotsTest, ALongListScrollsWithoutLosingARow)
                       Cmn_String(("Song " + std::to_string(row + 1)).c_str()));
         }
     }
+}
+
+TEST_F(GUIPage_SnapshotsTest, APivotRowHoldsTheCurrentSnapshotAtIt)
+{
+    MakeSnapshots(40, "", "", 1);
+    GUI_ScrollBar* bar = mPage->GetListScrollBar();
+    GUI_SnapshotTable* table = mPage->GetTable();
+    GUI_Pane* marker = mPage->GetNamedPane("mPivotMarker");
+    // The row of the view that snapshot n stands in.
+    const auto viewRow = [&](int32_t inSnapshot)
+    {
+        Draw();
+        const int32_t top = mPage->GetListScroller()->GetScrollOffsetSteps().y;
+        return (table->GetPosition().y / GUI_SnapshotTable::cRowHeight + inSnapshot - 1) - top;
+    };
+    const auto setPivot = [&](int32_t inRow)
+    {
+        DM_SnapshotSetting(*mConsole).SetValue(inRow);
+        mPage->OnPageCommand(96);
+    };
+    const auto recall = [&](int32_t inSnapshot)
+    {
+        mConsole->mLastRecalledSnapshotNumber.SetValue(inSnapshot);
+        mPage->OnSnapshotPositionChanged(inSnapshot);
+    };
+    EXPECT_FALSE(marker->IsVisible(false));
+    recall(30);
+    EXPECT_EQ(bar->GetValue(), 0) << "no pivot: the list stays where it is";
+
+    setPivot(3);
+    EXPECT_TRUE(marker->IsVisible(false));
+    EXPECT_EQ(table->GetPosition().y, 60);
+    EXPECT_EQ(mPage->GetTableHolder()->GetVerticalOffset(), 300);
+    EXPECT_EQ(viewRow(30), 3);
+    for (int32_t current : {12, 1, 40})
+    {
+        SCOPED_TRACE(current);
+        recall(current);
+        EXPECT_EQ(viewRow(current), 3);
+    }
+    // A pivot beyond the view is refused and moves nothing.
+    setPivot(16);
+    EXPECT_THAT(TakeReports(), testing::HasSubstr("'pivotIndex < numVisibleRows' failed"));
+    EXPECT_EQ(table->GetPosition().y, 60);
+    EXPECT_EQ(viewRow(40), 3);
+
+    setPivot(-1);
+    EXPECT_FALSE(marker->IsVisible(false));
+    EXPECT_EQ(table->GetPosition().y, 0);
+    EXPECT_EQ(mPage->GetTableHolder()->GetVerticalOffset(), 0);
+    // The global view's list follows the pivot too.
+    setPivot(0);
+    EXPECT_EQ(mPage->GetGlobalSnapshotSafe()->GetTable()->GetPosition().y, 0);
+    EXPECT_TRUE(mPage->GetGlobalSnapshotSafe()->GetNamedPane("mPivotMarker")->IsVisible(false));
 }
 
 // ---- Buttons

@@ -130,6 +130,9 @@ protected:
         {
             return std::string(inBytes.size() > 4 && inBytes[4] ? "1" : "0");
         };
+        for (int32_t column = 0; column < 4; ++column)
+            if (id == mConsole->mSnapshotListColumns[column].GetPropertyID())
+                return "column " + std::to_string(column) + " " + flag();
         if (id == mConsole->mSelectedMIDIRow.GetPropertyID())
             return "midi focus " + word(0);
         if (id == mConsole->mSelectedPlugInRow.GetPropertyID())
