@@ -61,6 +61,12 @@ void PutText(St_Serial& outSerial, const Cmn_String& inText)
 
 void FX_EffectType::Save(St_Serial& outSerial) const
 {
+    // The show document is kept from one save to the next: the record replaces what the element
+    // held, in a buffer reserved for it whole.
+    constexpr uint32_t cNumbersAndFlags = 9 * sizeof(int32_t) + 4;
+    outSerial = St_Serial();
+    outSerial.Reserve(static_cast<uint32_t>(mName.GetLength() + 1 + mProductName.GetLength() + 1) +
+                      cNumbersAndFlags);
     PutText(outSerial, mName);
     PutText(outSerial, mProductName);
     for (int32_t value :

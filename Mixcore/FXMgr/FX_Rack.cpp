@@ -914,15 +914,20 @@ void FX_Rack::Save(St_Storage& outStorage) const
     {
         const FX_RackEffect& effect = mEffects[static_cast<size_t>(n - 1)];
         St_Serial& element = (*array)[static_cast<uint32_t>(n - 1)];
+        // The show document is kept from one save to the next: each element is written anew, and
+        // a slot emptied since is saved empty.
+        element = St_Serial();
         if (!effect.mWishedType)
             continue;
         const FX_EffectTypeID id = effect.mWishedType->GetTypeID();
+        const uint32_t size = effect.mSetting ? effect.mSetting->GetDataSize() : 0;
+        // Its buffer reserved whole: ID, two flags, the size, the setting.
+        element.Reserve(static_cast<uint32_t>(sizeof(id)) + 2 + sizeof(size) + size);
         element.Put(id.mManufacturerID);
         element.Put(id.mProductID);
         element.Put(id.mTypeID);
         element.Put(static_cast<uint8_t>(effect.mWishedActive ? 1 : 0));
         element.Put(static_cast<uint8_t>(GetBypass(n) ? 1 : 0));
-        const uint32_t size = effect.mSetting ? effect.mSetting->GetDataSize() : 0;
         element.Put(size);
         if (size)
             element.Write(effect.mSetting->GetDataPtr(), size);

@@ -171,7 +171,10 @@ TEST(FX_Mgr, SavedElementsHoldTheFieldsInTheirByteOrder)
     message.SetChecksum();
     manager.DeclareEffectType(message);
     St_Storage storage;
+    const KtLog::Mark mark;
     manager.Save(storage);
+    // Each element is a fresh stream: one written without its buffer reserved reports it.
+    EXPECT_EQ(mark.Since().find("mData != 0"), std::string::npos) << mark.Since();
     auto* list = storage.FindElement<St_Array<St_Serial>>("Effect Type List");
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetSize(), 1u);
@@ -188,6 +191,9 @@ TEST(FX_Mgr, SavedElementsHoldTheFieldsInTheirByteOrder)
     uint8_t saved[sizeof(expected)] = {};
     ASSERT_TRUE(element.Read(saved, sizeof(saved)));
     EXPECT_EQ(0, std::memcmp(saved, expected, sizeof(expected)));
+    // The show document lives on between saves: the next save replaces the record.
+    manager.Save(storage);
+    EXPECT_EQ(element.GetUsed(), sizeof(expected));
 }
 
 TEST(FX_Mgr, RestoreReplacesTheLastShowsUnavailableTypesAndKeepsDeclaredOnes)

@@ -222,7 +222,9 @@ TEST_F(FX_RackTest, ASettingLargerThanAMessageIsReportedKeptAndNotSent)
     ASSERT_NE(mRack.GetEffectSetting(5), nullptr);
     EXPECT_EQ(mRack.GetEffectSetting(5)->GetDataSize(), bytes.size());
     St_Storage storage;
+    const KtLog::Mark saving;
     mRack.Save(storage);
+    EXPECT_EQ(saving.Since().find("mData != 0"), std::string::npos) << saving.Since();
     FX_Mgr manager;
     RecordingRack other(manager, mHardware);
     manager.SetRack(&other);
@@ -375,6 +377,15 @@ TEST_F(FX_RackTest, SlotsSavedInAShowComeBackInAnotherRack)
     EXPECT_EQ(other.GetEffectSetting(3)->GetDataSize(), 26u);
     EXPECT_EQ(other.GetEffectSetting(3)->GetDataPtr()[24], 3);
     EXPECT_EQ(other.GetEffectType(4), nullptr);
+
+    // The show document lives on between saves: the next save rewrites each slot, and a slot
+    // emptied since is saved empty.
+    const uint32_t used = (*slots)[2].GetUsed();
+    mRack.Save(storage);
+    EXPECT_EQ((*slots)[2].GetUsed(), used);
+    mRack.SetEffectType(3, FX_EffectTypeID{});
+    mRack.Save(storage);
+    EXPECT_EQ((*slots)[2].GetUsed(), 0u);
 }
 
 TEST_F(FX_RackTest, RackWideRequestsCarryTheirFieldsAndGoOnlyWhenTheyMayGo)

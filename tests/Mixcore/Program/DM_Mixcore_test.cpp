@@ -8,6 +8,7 @@
 #include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_Time.h"
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
+#include "Mixcore/FXMgr/FX_RackTypes.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"
 #include "Mixcore/Program/DM_FPGAUpdater.h"
@@ -57,6 +58,8 @@
 #include <string>
 #include <vector>
 
+using testing::AnyOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -1055,12 +1058,19 @@ protected:
     {
         mMixcore = StartOnCards("reset");
         ASSERT_TRUE(ReadUntil(*mMixcore, kStageOpened));
-        const void* consoleImage = DM_OpenConsoleImage(mBlock);
-        ASSERT_NE(nullptr, consoleImage);
-        mConsole = std::make_unique<DM_SharedConsole>(consoleImage);
+        OpenConsoleCopy();
         mGUI = std::make_unique<RequestingClient>(*mConsole);
         ASSERT_TRUE(mGUI->Connect());
         ASSERT_EQ(Plt_DSPSimBlock::eOpen_Ok, mCards.Open());
+    }
+    // The copy of the console over the block. Until it has checked the image its properties
+    // read their own values, which nothing here keeps current, so the check comes at once.
+    void OpenConsoleCopy()
+    {
+        const void* consoleImage = DM_OpenConsoleImage(mBlock);
+        ASSERT_NE(nullptr, consoleImage);
+        mConsole = std::make_unique<DM_SharedConsole>(consoleImage);
+        ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
     }
     // The client leaves, the data model quits: both end well.
     void Quit()
@@ -1911,6 +1921,49 @@ TEST_F(DM_MixcoreOnCards, WithStage2TheStageExpansionGroupRunsOnTheSlaveDSP)
     EXPECT_EQ(7u * 115, frame[230] | uint32_t(frame[231]) << 8);
     ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
     EXPECT_EQ(0, mixcore->Wait());
+}
+
+// A running rack is every client's to see: with the host beside the program (the tests' stand-in
+// under the host's name), the GUI's connection switches the rack on, and another client, told of
+// each change of the rack state, reads it as the host is being started and as Ready once the host
+// has declared its types and the rack has rebuilt its slots.
+TEST_F(DM_MixcoreOnCardsWithClient, TheRackStateReachesReadyForAnotherClientOnceTheHostDeclared)
+{
+    namespace fs = std::filesystem;
+    fs::create_symlink(Kt::BinFolder() + "/kt_standin_host",
+                       fs::path(mProgram).parent_path() / "Palisk");
+    mMixcore = StartOnCards("reset");
+    ASSERT_TRUE(ReadUntil(*mMixcore, kStageOpened));
+    OpenConsoleCopy();
+    // The other client is connected before the GUI, so that it hears every change.
+    Kt::Child surface("kt_dm_client", {"CS"});
+    std::string line;
+    ASSERT_TRUE(surface.ReadLine(line, kLineBound));
+    ASSERT_EQ("ready", line);
+    EXPECT_EQ(eFX_RackState_Off, mConsole->mRackState.GetValue());
+
+    mGUI = std::make_unique<RequestingClient>(*mConsole);
+    ASSERT_TRUE(mGUI->Connect());
+    const std::string id = std::to_string(mConsole->mRackState.GetPropertyID());
+    std::vector<int32_t> seen;
+    // The client is told of other changes too (meters among them): the wait has a bound of its own.
+    const uint64_t giveUp = Cmn_Time::GetInMilliseconds() + kLineBound;
+    while ((seen.empty() || seen.back() != eFX_RackState_Ready) &&
+           Cmn_Time::GetInMilliseconds() < giveUp && surface.ReadLine(line, kLineBound))
+        if (line == "plain " + id || line.rfind("value " + id + " ", 0) == 0)
+            seen.push_back(mConsole->mRackState.GetValue());
+    // A notification only says the value changed: the copy may read a later state than the one
+    // that caused it, and a quick host leaves no time to see it constructing.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(eFX_RackState_Ready, seen.back());
+    EXPECT_THAT(seen, Each(AnyOf(eFX_RackState_PaliskConstructing, eFX_RackState_Ready)));
+    EXPECT_TRUE(DM_PlugInRacksOn(*mConsole).GetValue());
+    ASSERT_TRUE(ReadUntil(
+        *mMixcore, "Plugin Host has completed building the list of available plugin types!"));
+
+    surface.CloseInput();
+    EXPECT_EQ(0, surface.Wait());
+    Quit();
 }
 
 // The surface's fader banks on the cards: a client's input strip layout (a blank fader, then every
