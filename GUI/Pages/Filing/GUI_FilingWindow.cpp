@@ -316,29 +316,11 @@ bool GUI_FilingItemTable::OnWheel(int32_t inScrollCode, bool inShift, bool inCon
     const int32_t selected = mAdapter->GetSelectedIndex();
     const int32_t visible = GetParent() ? GetParent()->GetHeight() / cRowHeight : 1;
     int32_t step = 0;
-    switch (inScrollCode)
-    {
-    case eGUI_Scroll_Up:
-        step = -1;
-        break;
-    case eGUI_Scroll_Down:
-        step = 1;
-        break;
-    case eGUI_Scroll_PageUp:
-        step = 1 - visible;
-        break;
-    case eGUI_Scroll_PageDown:
-        step = selected >= 0 ? visible - 1 : visible;
-        break;
-    case eGUI_Scroll_Home:
-        step = -rows;
-        break;
-    case eGUI_Scroll_End:
-        step = rows;
-        break;
-    default:
+    if (!GUI_ListStep(inScrollCode, visible, rows, step))
         return false;
-    }
+    // With nothing selected a page down lands on the page's last row.
+    if (inScrollCode == eGUI_Scroll_PageDown && selected < 0)
+        ++step;
     const int32_t row = std::clamp(selected + step, 0, std::max(0, rows - 1));
     if (row != selected && row < rows)
     {

@@ -1004,29 +1004,8 @@ bool GUI_TransferController::Navigate(int32_t inCode)
     GUI_FilingListTable* table = TableOf(side);
     const int32_t visible = table->GetParent() ? table->GetParent()->GetHeight() / 20 : 1;
     int32_t step = 0;
-    switch (inCode)
-    {
-    case eGUI_Scroll_Up:
-        step = -1;
-        break;
-    case eGUI_Scroll_Down:
-        step = 1;
-        break;
-    case eGUI_Scroll_PageUp:
-        step = 1 - visible;
-        break;
-    case eGUI_Scroll_PageDown:
-        step = visible - 1;
-        break;
-    case eGUI_Scroll_Home:
-        step = -count;
-        break;
-    case eGUI_Scroll_End:
-        step = count;
-        break;
-    default:
+    if (!GUI_ListStep(inCode, visible, count, step))
         return false;
-    }
     const int32_t row = mode == 0   ? side->MoveConsoleSelection(step)
                         : mode == 2 ? side->MoveFileSelection(step)
                                     : side->MoveFolderSelection(step);

@@ -635,7 +635,6 @@ bool GUI_EventsTable::OnWheel(int32_t inScrollCode, bool inShift, bool inControl
         return false;
     const int32_t visible = VisibleRows();
     const int32_t count = GetRowCount();
-    int32_t target = 0;
     switch (inScrollCode)
     {
     case eGUI_Scroll_Left:
@@ -650,27 +649,13 @@ bool GUI_EventsTable::OnWheel(int32_t inScrollCode, bool inShift, bool inControl
         if (mPane != nullptr)
             mPane->MoveFocus(false, this);
         return true;
-    case eGUI_Scroll_Up:
-        target = mCurrentEvent - 1;
-        break;
-    case eGUI_Scroll_Down:
-        target = mCurrentEvent + 1;
-        break;
-    case eGUI_Scroll_PageUp:
-        target = mCurrentEvent + 1 - visible;
-        break;
-    case eGUI_Scroll_PageDown:
-        target = mCurrentEvent + visible - 1;
-        break;
-    case eGUI_Scroll_Home:
-        target = mCurrentEvent - count;
-        break;
-    case eGUI_Scroll_End:
-        target = mCurrentEvent + count;
-        break;
     default:
-        return false;
+        break;
     }
+    int32_t step = 0;
+    if (!GUI_ListStep(inScrollCode, visible, count, step))
+        return false;
+    const int32_t target = mCurrentEvent + step;
     if (target >= 1 && target <= count)
         SelectEvent(target);
     return true;

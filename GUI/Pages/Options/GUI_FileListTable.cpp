@@ -169,30 +169,12 @@ bool GUI_FileListTable::OnWheel(int32_t inScrollCode, bool inShift, bool inContr
     const int32_t rows = GetRowCount();
     const int32_t selected = mSource->GetSelectedRow();
     int32_t delta = 0;
-    switch (inScrollCode)
-    {
-    case eGUI_Scroll_Up:
-        delta = -1;
-        break;
-    case eGUI_Scroll_Down:
-        delta = 1;
-        break;
-    case eGUI_Scroll_PageUp:
-        delta = 1 - VisibleRows();
-        break;
-    case eGUI_Scroll_PageDown:
-        delta = VisibleRows() - (selected >= 0 ? 1 : 0);
-        break;
-    case eGUI_Scroll_Home:
-        delta = -rows;
-        break;
-    case eGUI_Scroll_End:
-        delta = rows;
-        break;
-    default:
+    if (!GUI_ListStep(inScrollCode, VisibleRows(), rows, delta))
         // Sideways codes belong to the panes around the list (Alt and the wheel move the focus).
         return inScrollCode % 4 <= 1 && BubbleWheel(inScrollCode, inShift, inControl);
-    }
+    // With nothing selected a page down lands on the page's last row.
+    if (inScrollCode == eGUI_Scroll_PageDown && selected < 0)
+        ++delta;
     if (rows == 0)
         return true;
     const int32_t target = std::clamp(selected + delta, 0, rows - 1);

@@ -752,30 +752,11 @@ bool GUI_SnapshotTable::OnWheel(int32_t inScrollCode, bool inShift, bool inContr
 {
     if (inShift || inControl)
         return false;
-    const int32_t v = VisibleRows();
-    switch (inScrollCode)
-    {
-    case eGUI_Scroll_Up:
-        StepTarget(-1, false);
-        return true;
-    case eGUI_Scroll_Down:
-        StepTarget(1, false);
-        return true;
-    case eGUI_Scroll_PageUp:
-        StepTarget(1 - v, false);
-        return true;
-    case eGUI_Scroll_PageDown:
-        StepTarget(v - 1, false);
-        return true;
-    case eGUI_Scroll_Home:
-        StepTarget(-GetRowCount(), false);
-        return true;
-    case eGUI_Scroll_End:
-        StepTarget(GetRowCount(), false);
-        return true;
-    default:
+    int32_t step = 0;
+    if (!GUI_ListStep(inScrollCode, VisibleRows(), GetRowCount(), step))
         return false;
-    }
+    StepTarget(step, false);
+    return true;
 }
 
 int32_t GUI_SnapshotTable::FindByNumber(const Cmn_String& inText, int32_t)

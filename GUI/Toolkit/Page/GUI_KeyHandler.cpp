@@ -233,3 +233,30 @@ int32_t GUI_KeyHandler::DispatchFind(const Cmn_String& inText, bool inAllNumeric
         });
     return result;
 }
+
+bool GUI_ListStep(int32_t inCode, int32_t inPage, int32_t inCount, int32_t& outStep)
+{
+    switch (inCode)
+    {
+    case eGUI_Scroll_Up:
+        outStep = -1;
+        return true;
+    case eGUI_Scroll_Down:
+        outStep = 1;
+        return true;
+    case eGUI_Scroll_PageUp:
+        outStep = 1 - inPage;
+        return true;
+    case eGUI_Scroll_PageDown:
+        outStep = inPage - 1;
+        return true;
+    case eGUI_Scroll_Home:
+        outStep = -inCount;
+        return true;
+    case eGUI_Scroll_End:
+        outStep = inCount;
+        return true;
+    default:
+        return false;
+    }
+}

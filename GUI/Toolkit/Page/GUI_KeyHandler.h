@@ -31,6 +31,11 @@ enum EGUI_ScrollCode : int32_t
 constexpr int32_t cGUI_ScrollForward = 1;
 constexpr int32_t cGUI_ScrollVertical = 2;
 
+// The rows a vertical scroll code moves a list's selection by, with inPage rows in view and
+// inCount in all: one row, a page less the row kept in view, or past either end. False for the
+// sideways codes, which step no list.
+bool GUI_ListStep(int32_t inCode, int32_t inPage, int32_t inCount, int32_t& outStep);
+
 // Where a search starts.
 enum EGUI_FindMode : int32_t
 {

@@ -211,3 +211,34 @@ TEST_F(GUI_KeyHandlerTest, SearchesGoByNumberOrByNameAsTheFlagSaysThenThePlainSe
     GUI_KeyHandler::Remove(&lower);
     GUI_KeyHandler::Remove(&upper);
 }
+
+// The step a list's selection takes for each scroll code, with 16 rows in view of 40: the
+// sideways codes step no list.
+TEST(GUI_ListStepTest, EachVerticalCodeStepsAListAndTheSidewaysOnesDoNot)
+{
+    const struct
+    {
+        int32_t mCode;
+        bool mSteps;
+        int32_t mStep;
+    } cases[] = {
+        {eGUI_Scroll_Up, true, -1},
+        {eGUI_Scroll_Down, true, 1},
+        {eGUI_Scroll_PageUp, true, -15},
+        {eGUI_Scroll_PageDown, true, 15},
+        {eGUI_Scroll_Home, true, -40},
+        {eGUI_Scroll_End, true, 40},
+        {eGUI_Scroll_Left, false, 0},
+        {eGUI_Scroll_Right, false, 0},
+        {eGUI_Scroll_PageLeft, false, 0},
+        {eGUI_Scroll_PageRight, false, 0},
+        {eGUI_Scroll_StartHorizontal, false, 0},
+        {eGUI_Scroll_EndHorizontal, false, 0},
+    };
+    for (const auto& c : cases)
+    {
+        int32_t step = 0;
+        EXPECT_EQ(c.mSteps, GUI_ListStep(c.mCode, 16, 40, step)) << c.mCode;
+        EXPECT_EQ(c.mStep, step) << c.mCode;
+    }
+}
