@@ -238,17 +238,14 @@ void GUI_FilingCollection::AddObserver(GUI_FilingCollectionObserver* inObserverI
 {
     if (!Cmn_VERIFY(inObserverInterface))
         return;
-    const bool alreadyInList =
-        std::find(mObservers.begin(), mObservers.end(), inObserverInterface) != mObservers.end();
+    const bool alreadyInList = mObservers.Contains(inObserverInterface);
     if (Cmn_VERIFY(!alreadyInList))
-        mObservers.push_back(inObserverInterface);
+        mObservers.Add(inObserverInterface);
 }
 
 void GUI_FilingCollection::RemoveObserver(GUI_FilingCollectionObserver* inObserver)
 {
-    const auto found = std::find(mObservers.begin(), mObservers.end(), inObserver);
-    if (found != mObservers.end())
-        mObservers.erase(found);
+    mObservers.Remove(inObserver);
 }
 
 FL_Collection* GUI_FilingCollection::GetOpenFolder() const
@@ -568,32 +565,30 @@ void GUI_FilingCollection::Tell(EGUI_FilingList inList, EGUI_FilingNotice inNoti
          &Observer::OnConsoleChanged},
     };
     const Notices& notices = cNotices[inList];
-    // An observer may leave while the others are told: each is looked for before it is told.
-    const std::vector<Observer*> observers = mObservers;
-    for (Observer* observer : observers)
-    {
-        if (std::find(mObservers.begin(), mObservers.end(), observer) == mObservers.end())
-            continue;
-        observer->OnNotice(inList, inNotice, inIndex);
-        switch (inNotice)
+    mObservers.Tell(
+        [&](Observer& inObserver)
         {
-        case eGUI_FilingNotice_Added:
-            (observer->*notices.mAdded)(inIndex);
-            break;
-        case eGUI_FilingNotice_Removed:
-            (observer->*notices.mRemoved)(inIndex);
-            break;
-        case eGUI_FilingNotice_SelectionChanged:
-            (observer->*notices.mSelection)(inIndex, inSelected);
-            break;
-        case eGUI_FilingNotice_Renamed:
-            (observer->*notices.mRenamed)(inIndex, inNewName);
-            break;
-        case eGUI_FilingNotice_Changed:
-            (observer->*notices.mChanged)(inIndex);
-            break;
-        }
-    }
+            Observer* observer = &inObserver;
+            observer->OnNotice(inList, inNotice, inIndex);
+            switch (inNotice)
+            {
+            case eGUI_FilingNotice_Added:
+                (observer->*notices.mAdded)(inIndex);
+                break;
+            case eGUI_FilingNotice_Removed:
+                (observer->*notices.mRemoved)(inIndex);
+                break;
+            case eGUI_FilingNotice_SelectionChanged:
+                (observer->*notices.mSelection)(inIndex, inSelected);
+                break;
+            case eGUI_FilingNotice_Renamed:
+                (observer->*notices.mRenamed)(inIndex, inNewName);
+                break;
+            case eGUI_FilingNotice_Changed:
+                (observer->*notices.mChanged)(inIndex);
+                break;
+            }
+        });
 }
 
 void GUI_FilingCollection::OnSelectionChanged(EGUI_FilingList inList, FL_Object* inObject,

@@ -11,6 +11,7 @@
 #include "Filing/FL_Partition.h"
 #include "GUI/Pages/Filing/GUI_FilingCollectionObserver.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
+#include "LSCmn/Cmn_ObserverList.h"
 #include "Shared/LS_Collection.h"
 
 #include <vector>
@@ -227,7 +228,7 @@ private:
     int32_t mMode = 0;
     Cmn_String mSuffix;
     GUI_FilingProgressReceiver* mProgressReceiver;
-    std::vector<GUI_FilingCollectionObserver*> mObservers;
+    Cmn_ObserverList<GUI_FilingCollectionObserver> mObservers;
     // The last folder of a kind: a spare slot (scope sets and route maps), input-channel
     // presets, effect presets, shows.
     Cmn_String mFourthFolder;

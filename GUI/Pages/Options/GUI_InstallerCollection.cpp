@@ -168,26 +168,19 @@ void GUI_InstallerCollection::AddObserver(GUI_InstallerCollectionObserver* inObs
 {
     if (!Cmn_VERIFY(inObserverInterface))
         return;
-    const bool alreadyInList =
-        std::find(mObservers.begin(), mObservers.end(), inObserverInterface) != mObservers.end();
+    const bool alreadyInList = mObservers.Contains(inObserverInterface);
     if (Cmn_VERIFY(!alreadyInList))
-        mObservers.push_back(inObserverInterface);
+        mObservers.Add(inObserverInterface);
 }
 
 void GUI_InstallerCollection::RemoveObserver(GUI_InstallerCollectionObserver* inObserverInterface)
 {
-    const auto found = std::find(mObservers.begin(), mObservers.end(), inObserverInterface);
-    if (found != mObservers.end())
-        mObservers.erase(found);
+    mObservers.Remove(inObserverInterface);
 }
 
 template <class F> void GUI_InstallerCollection::Notify(F inNotice)
 {
-    // An observer may leave while it is told.
-    const std::vector<GUI_InstallerCollectionObserver*> observers = mObservers;
-    for (GUI_InstallerCollectionObserver* observer : observers)
-        if (std::find(mObservers.begin(), mObservers.end(), observer) != mObservers.end())
-            inNotice(*observer);
+    mObservers.Tell(inNotice);
 }
 
 // ---- Sources and installers

@@ -7,6 +7,7 @@
 #include "Filing/Cmn_CopyTypes.h"
 #include "Filing/FL_Object.h"
 #include "GUI/Pages/Options/GUI_InstallConfirmAlert.h"
+#include "LSCmn/Cmn_ObserverList.h"
 #include "LSCmn/Cmn_String.h"
 
 #include <cstdint>
@@ -155,7 +156,7 @@ private:
 
     LS_InstallerCollection* mInstallers = nullptr;
     mutable GUI_KeptAlert<GUI_InstallConfirmAlert> mConfirmAlert;
-    std::vector<GUI_InstallerCollectionObserver*> mObservers;
+    Cmn_ObserverList<GUI_InstallerCollectionObserver> mObservers;
     GUI_SingleSelectionObserver* mSingleSelectionObserver = nullptr;
     GUI_InstallProgressListener* mProgressListener;
     FL_PartitionCollection* mSources = nullptr;

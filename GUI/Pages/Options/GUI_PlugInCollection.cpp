@@ -144,21 +144,18 @@ LS_InstallerCollection* GUI_PlugInCollection::GetInstalledInstallers() const
     return mPlugIns != nullptr ? mPlugIns->GetInstallers() : nullptr;
 }
 
-void GUI_PlugInCollection::AddObserver(GUI_PlugInCollectionObserver* inObserver)
+void GUI_PlugInCollection::AddObserver(GUI_PlugInCollectionObserver* inObserverInterface)
 {
-    if (!Cmn_VERIFY(inObserver != nullptr))
+    if (!Cmn_VERIFY(inObserverInterface))
         return;
-    const bool alreadyInList =
-        std::find(mObservers.begin(), mObservers.end(), inObserver) != mObservers.end();
+    const bool alreadyInList = mObservers.Contains(inObserverInterface);
     if (Cmn_VERIFY(!alreadyInList))
-        mObservers.push_back(inObserver);
+        mObservers.Add(inObserverInterface);
 }
 
 void GUI_PlugInCollection::RemoveObserver(GUI_PlugInCollectionObserver* inObserver)
 {
-    const auto found = std::find(mObservers.begin(), mObservers.end(), inObserver);
-    if (found != mObservers.end())
-        mObservers.erase(found);
+    mObservers.Remove(inObserver);
 }
 
 void GUI_PlugInCollection::SetSingleSelectionObserver(GUI_SingleSelectionObserver* inObserver)
@@ -280,8 +277,8 @@ void GUI_PlugInCollection::ReportToggle(int32_t inIndex)
         return;
     mChangeCount += plugIn->IsEnabled() == plugIn->IsMarkedEnabled() ? -1 : 1;
     const GUI_PlugInState state = GetPlugInState(inIndex);
-    for (GUI_PlugInCollectionObserver* observer : mObservers)
-        observer->OnPlugInStateChanged(inIndex, state);
+    mObservers.Tell([&](GUI_PlugInCollectionObserver& inObserver)
+                    { inObserver.OnPlugInStateChanged(inIndex, state); });
 }
 
 void GUI_PlugInCollection::ToggleEnabled(int32_t inIndex)
@@ -315,8 +312,8 @@ void GUI_PlugInCollection::SetSelectedEnabled(bool inOn)
         return;
     GUI_PlugInRacks::WithRacksOff([this] { mPlugIns->ApplyEnabledStates(); });
     mChangeCount = 0;
-    for (GUI_PlugInCollectionObserver* observer : mObservers)
-        observer->OnPlugInChangesApplied();
+    mObservers.Tell([&](GUI_PlugInCollectionObserver& inObserver)
+                    { inObserver.OnPlugInChangesApplied(); });
 }
 
 std::unique_ptr<GUI_PopupMenu> GUI_PlugInCollection::BuildPlugInMenu(int32_t inRow) const
@@ -424,14 +421,14 @@ void GUI_PlugInCollection::OnPlugInCommand(const Cmn_String& inText)
 
 void GUI_PlugInCollection::OnItemAdded(int32_t inIndex)
 {
-    for (GUI_PlugInCollectionObserver* observer : mObservers)
-        observer->OnPlugInAdded(inIndex);
+    mObservers.Tell([&](GUI_PlugInCollectionObserver& inObserver)
+                    { inObserver.OnPlugInAdded(inIndex); });
 }
 
 void GUI_PlugInCollection::OnItemRemoved(int32_t inIndex)
 {
-    for (GUI_PlugInCollectionObserver* observer : mObservers)
-        observer->OnPlugInRemoved(inIndex);
+    mObservers.Tell([&](GUI_PlugInCollectionObserver& inObserver)
+                    { inObserver.OnPlugInRemoved(inIndex); });
 }
 
 void GUI_PlugInCollection::OnItemSelected(int32_t inIndex, bool inSelected)
@@ -439,8 +436,8 @@ void GUI_PlugInCollection::OnItemSelected(int32_t inIndex, bool inSelected)
     // The list counts its selection after it tells: 0 before a selection or 2 before a
     // deselection leaves exactly one selected.
     const int32_t before = GetSelectedPlugInCount();
-    for (GUI_PlugInCollectionObserver* observer : mObservers)
-        observer->OnPlugInSelected(inIndex, inSelected);
+    mObservers.Tell([&](GUI_PlugInCollectionObserver& inObserver)
+                    { inObserver.OnPlugInSelected(inIndex, inSelected); });
     if (mSingleSelectionObserver == nullptr)
         return;
     Cmn_String path;
@@ -453,14 +450,14 @@ void GUI_PlugInCollection::OnItemSelected(int32_t inIndex, bool inSelected)
 
 void GUI_PlugInCollection::OnItemRenamed(int32_t inIndex, const char* inNewName)
 {
-    for (GUI_PlugInCollectionObserver* observer : mObservers)
-        observer->OnPlugInRenamed(inIndex, inNewName);
+    mObservers.Tell([&](GUI_PlugInCollectionObserver& inObserver)
+                    { inObserver.OnPlugInRenamed(inIndex, inNewName); });
 }
 
 void GUI_PlugInCollection::OnItemChanged(int32_t inIndex)
 {
-    for (GUI_PlugInCollectionObserver* observer : mObservers)
-        observer->OnPlugInChanged(inIndex);
+    mObservers.Tell([&](GUI_PlugInCollectionObserver& inObserver)
+                    { inObserver.OnPlugInChanged(inIndex); });
 }
 
 GUI_PlugInItemObserver::GUI_PlugInItemObserver(GUI_PlugInCollection* inModel, FL_Object* inObject)

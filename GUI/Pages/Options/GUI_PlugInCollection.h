@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Filing/FL_Object.h"
+#include "LSCmn/Cmn_ObserverList.h"
 #include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_GfxTypes.h"
 
@@ -62,7 +63,7 @@ public:
     // The cache of the installers of installed plug-ins; null without a collection.
     LS_InstallerCollection* GetInstalledInstallers() const;
 
-    void AddObserver(GUI_PlugInCollectionObserver* inObserver);
+    void AddObserver(GUI_PlugInCollectionObserver* inObserverInterface);
     void RemoveObserver(GUI_PlugInCollectionObserver* inObserver);
     void SetSingleSelectionObserver(GUI_SingleSelectionObserver* inObserver);
     void ClearSingleSelectionObserver(GUI_SingleSelectionObserver* inObserver);
@@ -115,7 +116,7 @@ private:
     void ReportToggle(int32_t inIndex);
 
     LS_PluginCollection* mPlugIns = nullptr;
-    std::vector<GUI_PlugInCollectionObserver*> mObservers;
+    Cmn_ObserverList<GUI_PlugInCollectionObserver> mObservers;
     GUI_SingleSelectionObserver* mSingleSelectionObserver = nullptr;
     int32_t mChangeCount = 0;
     bool mLiveMonitoring = false;

@@ -354,6 +354,38 @@ TEST_F(GUI_PlugInCollectionTest, TheVersionPanelHearsOfThePlugInSelectedAlone)
     mModel.ClearSingleSelectionObserver(&heard);
 }
 
+// An observer that another one makes leave while a notice goes round is not told it (a pane's
+// list may go with the pane that a notice closes), and one that stays is told once.
+TEST(GUI_PlugInCollectionObservers, AnObserverMadeToLeaveDuringANoticeIsNotToldIt)
+{
+    struct Counter : GUI_PlugInCollectionObserver
+    {
+        int told = 0;
+        void OnPlugInAdded(int32_t) override { ++told; }
+    };
+    struct Closer : Counter
+    {
+        GUI_PlugInCollection* model = nullptr;
+        GUI_PlugInCollectionObserver* closes = nullptr;
+        void OnPlugInAdded(int32_t inIndex) override
+        {
+            Counter::OnPlugInAdded(inIndex);
+            model->RemoveObserver(closes);
+        }
+    };
+    GUI_PlugInCollection model;
+    Counter closed;
+    Closer closer;
+    closer.model = &model;
+    closer.closes = &closed;
+    model.AddObserver(&closer);
+    model.AddObserver(&closed);
+    model.OnItemAdded(0);
+    EXPECT_EQ(1, closer.told);
+    EXPECT_EQ(0, closed.told);
+    model.RemoveObserver(&closer);
+}
+
 // The list table over the model: its rows in the model's order, its presses, keys and focus.
 class GUI_PlugInListTest : public GUI_PlugInCollectionTest
 {
