@@ -301,13 +301,24 @@ bool Cmn_FS::CreateFolder(const Cmn_String& inPath, bool inIsFilePath)
     return CreateFolder(path, true) && Plt_File::CreateFolder(systemPath.c_str());
 }
 
+namespace
+{
+constexpr const char* cIllegalCharacters = "/\\?*:\"<>|";
+}
+
+bool Cmn_FS::IsAnIllegalCharacter(uint32_t inChar)
+{
+    return inChar != 0 && inChar < 0x80 &&
+           std::strchr(cIllegalCharacters, static_cast<int>(inChar));
+}
+
 Cmn_String Cmn_FS::ReplaceIllegalCharacters(const Cmn_String& inName, char inReplacement)
 {
     if (!Cmn_VERIFY(inReplacement != 0))
         inReplacement = '_';
     Cmn_String name(inName);
-    for (int32_t pos = name.FindInSet("/\\?*:\"<>|"); pos >= 0;
-         pos = name.FindInSet("/\\?*:\"<>|", pos + 1))
+    for (int32_t pos = name.FindInSet(cIllegalCharacters); pos >= 0;
+         pos = name.FindInSet(cIllegalCharacters, pos + 1))
     {
         name.At(pos) = inReplacement;
     }

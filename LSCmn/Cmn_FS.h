@@ -58,6 +58,8 @@ public:
     // character, letters matched without regard to case; "*.*" matches every name.
     static bool MatchesPattern(const char* inPattern, const char* inName);
 
+    // True for / \ ? * : " < > |, which no file name holds.
+    static bool IsAnIllegalCharacter(uint32_t inChar);
     static Cmn_String ReplaceIllegalCharacters(const Cmn_String& inName, char inReplacement);
     // False for the system's reserved device names.
     static bool IsAValidFileName(const char* inName);

@@ -302,6 +302,10 @@ TEST(Cmn_FS, FileNames)
         EXPECT_EQ(c.mValid, Cmn_FS::IsAValidFileName(c.mName)) << c.mName;
     EXPECT_FALSE(Cmn_FS::IsAValidFileName(nullptr));
 
+    for (const char c : std::string("/\\?*:\"<>|"))
+        EXPECT_TRUE(Cmn_FS::IsAnIllegalCharacter(static_cast<unsigned char>(c))) << c;
+    for (const uint32_t c : {uint32_t('-'), uint32_t('.'), uint32_t('a'), 0u, 0x2215u})
+        EXPECT_FALSE(Cmn_FS::IsAnIllegalCharacter(c)) << c;
     EXPECT_STREQ("a-b-x", Cmn_FS::ReplaceIllegalCharacters("a/b:x", '-').c_str());
     EXPECT_STREQ("_a_b_c_d_e_f_g_h_",
                  Cmn_FS::ReplaceIllegalCharacters("/a\\b?c*d:e\"f<g>h|", '\0').c_str());

@@ -4,6 +4,7 @@
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
 #include "Platform/GUI/Plt_DC.h"
 
 namespace
@@ -63,22 +64,10 @@ void GUI_FilingRenameEdit::EditPreviousField()
 
 bool GUI_FilingRenameEdit::FilterChar(uint32_t& inOutChar)
 {
-    switch (inOutChar)
-    {
-    case '\\':
-    case '/':
-    case ':':
-    case '*':
-    case '?':
-    case '"':
-    case '<':
-    case '>':
-    case '|':
-        inOutChar = '-';
-        return true;
-    default:
+    if (!Cmn_FS::IsAnIllegalCharacter(inOutChar))
         return false;
-    }
+    inOutChar = '-';
+    return true;
 }
 
 // The table draws the name; the field shows only while it edits.

@@ -18,23 +18,8 @@ bool GUI_IsAcceptableFileName(const Cmn_String& inName)
     for (const char* at = inName.c_str(); *at; ++at)
     {
         const auto byte = static_cast<unsigned char>(*at);
-        if (byte < 0x20 || byte == 0x7F)
+        if (byte < 0x20 || byte == 0x7F || Cmn_FS::IsAnIllegalCharacter(byte))
             return false;
-        switch (byte)
-        {
-        case '/':
-        case '\\':
-        case ':':
-        case '*':
-        case '?':
-        case '"':
-        case '<':
-        case '>':
-        case '|':
-            return false;
-        default:
-            break;
-        }
         onlyDots = onlyDots && byte == '.';
     }
     return !onlyDots;

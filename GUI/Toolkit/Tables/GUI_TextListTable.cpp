@@ -2,6 +2,7 @@
 
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_FS.h"
 #include "Platform/GUI/Plt_DC.h"
 
 GUI_TextListTable::GUI_TextListTable(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
@@ -48,22 +49,10 @@ GUI_TextListRenameField::GUI_TextListRenameField(GUI_TextListTable* inTable)
 
 bool GUI_TextListRenameField::FilterChar(uint32_t& inOutChar)
 {
-    switch (inOutChar)
-    {
-    case '\\':
-    case '/':
-    case ':':
-    case '*':
-    case '?':
-    case '"':
-    case '<':
-    case '>':
-    case '|':
-        inOutChar = '-';
-        return true;
-    default:
+    if (!Cmn_FS::IsAnIllegalCharacter(inOutChar))
         return false;
-    }
+    inOutChar = '-';
+    return true;
 }
 
 void GUI_TextListRenameField::EditNextField()
