@@ -27,6 +27,7 @@
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
 #include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -43,7 +44,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using testing::ElementsAre;
@@ -170,14 +170,9 @@ protected:
     // its run by then.
     bool WaitForStandIn(const char* inTool, size_t inRuns)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (Lines(ReadText(mFolder + "/" + inTool + ".pids")).size() < inRuns)
-        {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        return Kt::WaitUntil(
+            [&] { return Lines(ReadText(mFolder + "/" + inTool + ".pids")).size() >= inRuns; },
+            20000);
     }
     // The section on the desk's page; inServer's port: the test's viewer.
     void Open(bool inStandAlone = false, uint16_t inPort = Plt_RemoteControlServer::cDefaultPort)
