@@ -344,11 +344,14 @@ EGUI_StartResult CGUIApp::CreateWindows()
                              mDisplay->FrameBuffer().Height()};
     const Plt_Rect primary = mDisplay->GetScreens().mPrimary;
     const bool holdsConsole = primary.Width() >= 1024 && primary.Height() >= 768;
-    // The offline editor on a larger screen is a frame the user moves; the console's own screen
-    // (and one of exactly its size) shows the borderless window at the screen's top-left.
+    const EGUI_HostChoice choice = GUI_ChooseHost(LS_Startel::IsStandAlone(), primary);
+    if (choice == eGUI_HostChoice_ScreenTooSmall)
+    {
+        GUI_RefuseSmallScreen();
+        return eGUI_StartResult_Refused;
+    }
     GUI_StandAloneFrame* frame = nullptr;
-    if (LS_Startel::IsStandAlone() && holdsConsole &&
-        (primary.Width() != 1024 || primary.Height() != 768))
+    if (choice == eGUI_HostChoice_StandAloneFrame)
     {
         auto standAlone = std::make_unique<GUI_StandAloneFrame>(*mDisplay, gGUISettings);
         frame = standAlone.get();
