@@ -65,6 +65,7 @@
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_OSRelease.h"
 #include "Platform/Plt_Thread.h"
 #include "Shared/LS_PresetCollections.h"
 #include "Shared/LS_RemoteProcess.h"
@@ -281,8 +282,7 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     if (!mObservatory)
         mObservatory = std::make_unique<FL_ObservatoryInternals>();
     ImportPresetsOnce();
-    if (LS_Startel::IsXPEmbedded())
-        GUI_CheckBIOS(*mConsole);
+    GUI_CheckOperatingSystem(*mConsole, LS_Startel::IsXPEmbedded(), Plt_GetServicePackText);
     new GUI_SyncWatcher(mConsole->mClientSync, [] { theApp.RefreshAllPages(); });
     mPaliskWatcher = std::make_unique<GUI_PaliskWindowWatcher>(
         [this] { return mFrameProperties.GetRackState(); });
