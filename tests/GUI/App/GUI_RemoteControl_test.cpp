@@ -32,8 +32,6 @@ using testing::HasSubstr;
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // The section's status text on the screen: the section at its place in the interaction pane
 // (at (0, 47) of the page, below the 48-pixel header), the text at (115, 72) in it.
 constexpr Plt_Rect cStatusText = {
@@ -62,7 +60,7 @@ protected:
         ASSERT_TRUE(Cmn_Registry(HKEY_LOCAL_MACHINE, LS_Startel::kMachineKey)
                         .Write(LS_Startel::kApplianceModeValue, true));
         mTools = Kt::HomeFolder() + "/tools";
-        fs::create_directories(mTools + "/bin");
+        std::filesystem::create_directories(mTools + "/bin");
         mOldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
         setenv("PATH", (mTools + "/bin:" + mOldPath).c_str(), 1);
         // What the console's machine would change is left alone here.
@@ -71,8 +69,8 @@ protected:
         StandIn("x11vnc", "exec sleep 120");
         // The password given on an earlier run, and the interaction tab in front on the Options
         // page.
-        fs::create_directories(
-            fs::path(Plt_RemoteControlServer::DefaultPasswordFile()).parent_path());
+        std::filesystem::create_directories(
+            std::filesystem::path(Plt_RemoteControlServer::DefaultPasswordFile()).parent_path());
         ASSERT_TRUE(Plt_RemoteControlServer(Plt_RemoteControlServer::DefaultPasswordFile())
                         .SetPassword("s3cr1t!z"));
         Cmn_Registry settings(Cmn_Preferences::Registry, "GUI Settings");
@@ -93,7 +91,7 @@ protected:
                             << ".runs'\necho >> '" << mTools << "/" << inTool
                             << ".runs'\necho $$ >> '" << mTools << "/" << inTool << ".pids'\n"
                             << inThen << "\n";
-        fs::permissions(path, fs::perms::owner_all);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     }
     // The recorder ends when its input does.
     void StopDataModel() override
