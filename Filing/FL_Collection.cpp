@@ -176,6 +176,7 @@ bool FL_Collection::ListEntries(const Cmn_String& inFolder,
         }
         return false;
     }
+    outEntries.reserve(infos.size());
     for (const Plt_File::EntryInfo& info : infos)
         // A link may lead anywhere, even above itself: the filing model lists none.
         if (!info.mIsLink)
