@@ -25,7 +25,7 @@ public:
     void Set(const Cmn_String& inName, T* inObject)
     {
         if ((mCount + 1) * 2 > mSlots.size())
-            Grow();
+            Grow((mCount + 1) * 2);
         const size_t hash = Hash(inName.c_str());
         Slot& slot = mSlots[Locate(inName.c_str(), hash)];
         if (!slot.mObject)
@@ -51,6 +51,12 @@ public:
         mSlots[hole] = Slot{};
         --mCount;
     }
+    // Room for that many objects in all without growing.
+    void Reserve(size_t inCount)
+    {
+        if (inCount * 2 > mSlots.size())
+            Grow(inCount * 2);
+    }
     void Clear()
     {
         std::vector<Slot>().swap(mSlots);
@@ -66,13 +72,18 @@ private:
         size_t mHash = 0;
     };
 
-    // FNV-1a of the lower-cased bytes: two spellings of a name hash alike.
+    // FNV-1a of the lower-cased bytes: two spellings of a name hash alike. ASCII, most of a
+    // name, is lower-cased here; the code page's table serves the rest.
     static size_t Hash(const char* inName)
     {
         uint64_t hash = 14695981039346656037ull;
         for (const char* c = inName; *c; ++c)
-            hash =
-                (hash ^ static_cast<unsigned char>(Cmn_CodePage::ToLower(*c))) * 1099511628211ull;
+        {
+            const char lower = static_cast<unsigned char>(*c) < 0x80
+                                   ? Cmn_CodePage::AsciiToLower(*c)
+                                   : Cmn_CodePage::ToLower(*c);
+            hash = (hash ^ static_cast<unsigned char>(lower)) * 1099511628211ull;
+        }
         return static_cast<size_t>(hash);
     }
     // The slot that holds a spelling of the name, else the free slot where it would go. The table
@@ -87,9 +98,13 @@ private:
             at = (at + 1) & mask;
         return at;
     }
-    void Grow()
+    // To a power of two of at least inSlots slots, and at least twice as many as before.
+    void Grow(size_t inSlots)
     {
-        std::vector<Slot> old(std::max<size_t>(32, mSlots.size() * 2));
+        size_t slots = std::max<size_t>(32, mSlots.size() * 2);
+        while (slots < inSlots)
+            slots *= 2;
+        std::vector<Slot> old(slots);
         old.swap(mSlots);
         const size_t mask = mSlots.size() - 1;
         for (Slot& slot : old)

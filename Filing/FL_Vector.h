@@ -54,6 +54,12 @@ public:
             return new T(inFolder, inEntry);
     }
     void SetCreator(FL_Creator inCreator) { mCreator = inCreator; }
+    // Room for that many objects in all without growing.
+    void Reserve(size_t inCount)
+    {
+        mObjects.reserve(inCount);
+        mNameIndex.Reserve(inCount);
+    }
 
     void Insert(T* inObject)
     {
