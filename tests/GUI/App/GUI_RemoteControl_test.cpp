@@ -111,12 +111,7 @@ protected:
         dc.SetTextColor(GUI_EthernetControlSection::cTextColour);
         Plt_Rect area{0, 0, cStatusText.Width(), cStatusText.Height()};
         dc.DrawText(inText, area, cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_NoPrefix);
-        for (int32_t y = 0; y < expected.Height(); ++y)
-            for (int32_t x = 0; x < expected.Width(); ++x)
-                if (Plt_PixelToColour(expected.GetPixel(x, y)) !=
-                    Plt_PixelToColour(inScreen.GetPixel(cStatusText.left + x, cStatusText.top + y)))
-                    return false;
-        return true;
+        return Holds(inScreen, expected, {cStatusText.left, cStatusText.top});
     }
     bool WaitForStatus(const char* inText)
     {
