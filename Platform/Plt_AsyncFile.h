@@ -66,6 +66,6 @@ COREKIT_API void FlushFiles(std::vector<std::string> inPaths, Overlapped& ioOver
 COREKIT_API bool GetResult(Overlapped& ioOverlapped, uint32_t& outBytes, bool inWait);
 // Ends the record's transfer: one not begun is dropped, one under way is waited for (a single
 // read or write of at most a buffer, or the flushes of the files under way, the rest of the batch
-// being left). Afterwards the record and its buffer are free again.
+// being left). Either way its event is set. Afterwards the record and its buffer are free again.
 COREKIT_API void Cancel(Overlapped& ioOverlapped);
 } // namespace Plt_AsyncFile
