@@ -4,6 +4,7 @@
 
 #include "Filing/FL_Object.h"
 #include "LSCmn/Cmn_Assert.h"
+#include "LSCmn/Cmn_CodePage.h"
 
 #include <algorithm>
 #include <map>
@@ -16,6 +17,29 @@ class FL_Collection;
 using FL_Creator = FL_Object* (*)(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry,
                                   const char* inName);
 using FL_Compare = int (*)(const FL_Object* inA, const FL_Object* inB);
+
+// Orders names as their lower-cased spellings do, so that the name index is filed under and looked
+// up by any spelling of a name without a lower-cased copy of it (a scan files thousands).
+struct FL_NoCaseLess
+{
+    using is_transparent = void;
+    bool operator()(const char* inA, const char* inB) const
+    {
+        return Cmn_CodePage::CompareNoCase(inA, inB) < 0;
+    }
+    bool operator()(const Cmn_String& inA, const Cmn_String& inB) const
+    {
+        return (*this)(inA.c_str(), inB.c_str());
+    }
+    bool operator()(const Cmn_String& inA, const char* inB) const
+    {
+        return (*this)(inA.c_str(), inB);
+    }
+    bool operator()(const char* inA, const Cmn_String& inB) const
+    {
+        return (*this)(inA, inB.c_str());
+    }
+};
 
 template <class T> class FL_Vector
 {
@@ -33,11 +57,9 @@ public:
         return Cmn_VERIFY(inIndex < size()) ? mObjects[inIndex] : nullptr;
     }
     // By name without regard to letter case, through the index.
-    T* Find(const char* inName) const { return FindLowered(Lower(inName)); }
-    // The same with the name lower-cased already.
-    T* FindLowered(const Cmn_String& inLoweredName) const
+    T* Find(const char* inName) const
     {
-        const auto found = mNameIndex.find(inLoweredName);
+        const auto found = mNameIndex.find(inName);
         return found == mNameIndex.end() ? nullptr : found->second;
     }
     // The first object in order whose own name is the text, without regard to letter case.
@@ -67,7 +89,7 @@ public:
             std::lower_bound(mObjects.begin(), mObjects.end(), inObject,
                              [this](const T* inA, const T* inB) { return Less(inA, inB); });
         mObjects.insert(at, inObject);
-        mNameIndex[Lower(inObject->GetIdentification())] = inObject;
+        mNameIndex.insert_or_assign(inObject->GetIdentification(), inObject);
     }
     // A new order, sorted at once when it differs.
     void SetOrder(FL_Compare inCompare, bool inAscending)
@@ -124,7 +146,7 @@ public:
         if (!object->Rename(inNewName))
             return false;
         mObjects.erase(mObjects.begin() + static_cast<std::ptrdiff_t>(inIndex));
-        mNameIndex.erase(Lower(noted));
+        mNameIndex.erase(noted);
         Insert(object);
         Renumber();
         return true;
@@ -158,7 +180,7 @@ public:
             mObjects.erase(mObjects.begin() + static_cast<std::ptrdiff_t>(i));
             if (object->mObjectObserver)
                 object->mObjectObserver->Removed();
-            mNameIndex.erase(Lower(object->GetIdentification()));
+            mNameIndex.erase(object->GetIdentification());
             object->Destroy();
         }
     }
@@ -200,7 +222,7 @@ private:
     }
 
     std::vector<T*> mObjects;
-    std::map<Cmn_String, T*> mNameIndex;
+    std::map<Cmn_String, T*, FL_NoCaseLess> mNameIndex;
     size_t mSelectedCount = 0;
     FL_Creator mCreator = nullptr;
 };

@@ -64,7 +64,7 @@ COREKIT_API void FlushFiles(std::vector<std::string> inPaths, Overlapped& ioOver
 // cErrorIoPending while it goes on); false with the transfer's error when it failed.
 COREKIT_API bool GetResult(Overlapped& ioOverlapped, uint32_t& outBytes, bool inWait);
 // Ends the record's transfer: one not begun is dropped, one under way is waited for (a single
-// read or write of at most a buffer, or the flush of the file under way). Afterwards the record and
-// its buffer are free again.
+// read or write of at most a buffer, or the flush of the file under way). Either way its event is
+// set. Afterwards the record and its buffer are free again.
 COREKIT_API void Cancel(Overlapped& ioOverlapped);
 } // namespace Plt_AsyncFile

@@ -121,6 +121,8 @@ public:
                 ioOverlapped.mError = ECANCELED;
                 ioOverlapped.mState.store(Plt_AsyncFile::Overlapped::cIdle,
                                           std::memory_order_release);
+                // A dropped transfer has ended too: whoever waits for its event wakes.
+                ioOverlapped.mEvent.Set();
                 return true;
             }
         if (mRunning != &ioOverlapped)

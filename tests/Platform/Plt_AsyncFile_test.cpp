@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 #include <string>
@@ -28,4 +32,30 @@ TEST(Plt_AsyncFile, FlushingFilesReportsTheFirstFailureOfTheBatch)
                               overlapped);
     EXPECT_FALSE(Plt_AsyncFile::GetResult(overlapped, bytes, true));
     EXPECT_EQ(uint32_t{ENOENT}, Plt_File::GetLastError());
+}
+
+// A transfer dropped before it began has ended all the same: a thread that waits for its event
+// wakes. The flush thread is held in the open of a pipe's name until the test opens its other end.
+TEST(Plt_AsyncFile, ATransferDroppedBeforeItBeganSetsItsEvent)
+{
+    const std::string pipe = Kt::HomeFolder() + "/held";
+    unlink(pipe.c_str());
+    ASSERT_EQ(0, mkfifo(pipe.c_str(), 0600));
+    Plt_AsyncFile::Overlapped held;
+    Plt_AsyncFile::Overlapped queued;
+    ASSERT_TRUE(held.Init());
+    ASSERT_TRUE(queued.Init());
+    Plt_AsyncFile::FlushFiles({pipe}, held);
+    Plt_AsyncFile::FlushFiles({pipe}, queued);
+    Plt_AsyncFile::Cancel(queued);
+    const Plt_Waitable event = queued.Waitable();
+    EXPECT_EQ(0, Plt_WaitAny(&event, 1, 0));
+    uint32_t bytes = 0;
+    EXPECT_FALSE(Plt_AsyncFile::GetResult(queued, bytes, false));
+    EXPECT_EQ(uint32_t{ECANCELED}, Plt_File::GetLastError());
+
+    const int writer = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    close(writer);
+    Plt_AsyncFile::GetResult(held, bytes, true);
 }
