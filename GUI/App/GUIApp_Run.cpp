@@ -10,6 +10,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
+#include "GUI/Toolkit/Page/GUI_CommandHandler.h"
 #include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
@@ -137,6 +138,8 @@ int32_t CGUIApp::Run()
                 }
             }
         }
+        // What the messages and the event posted runs once they are done.
+        RunPostedCommands();
         if (mFooterMessages.GetNextFooterExpiry() != GUI_FooterMessages::cNever &&
             Cmn_Time::GetInMilliseconds() > mFooterMessages.GetNextFooterExpiry())
             mFooterMessages.UpdateFooterMessage();
@@ -212,29 +215,31 @@ void CGUIApp::RegisterIdleTarget(GUI_IdleTarget* inIdleTarget, bool inAdd)
     mIdleSetChanged = true;
 }
 
-void CGUIApp::RegisterCommandHandler(GUI_CommandHandler* inCommandHandler, bool inAdd)
-{
-    if (!Cmn_VERIFY(inCommandHandler))
-        return;
-    if (inAdd)
-        mCommandHandlers.insert(inCommandHandler);
-    else
-        mCommandHandlers.erase(inCommandHandler);
-}
-
 // The record's second word is the key of the handler that the GUI sent it for; only a handler still
-// registered is called.
-bool CGUIApp::DispatchCommand(const int32_t* inRecord, int32_t inArgument)
+// living is called.
+bool CGUIApp::DispatchCommand(const int32_t* inRecord, int32_t inArgument, const Cmn_String& inText)
 {
     if (inRecord == nullptr || inRecord[0] != cCommandDomain)
         return false;
-    for (GUI_CommandHandler* handler : mCommandHandlers)
-        if (handler->GetCommandKey() == inRecord[1])
-        {
-            handler->OnCommand(inArgument);
-            return true;
-        }
-    return false;
+    return GUI_CommandHandler::Dispatch(inRecord[1], inArgument, inText);
+}
+
+void CGUIApp::PostCommand(int32_t inHandlerKey, const Cmn_String& inText)
+{
+    mPostedCommands.emplace_back(inHandlerKey, inText);
+    // The loop may be waiting: a message wakes it.
+    Plt_PostMessage(kPlt_NoHWND, kWM_Null, 0, 0);
+}
+
+void CGUIApp::RunPostedCommands()
+{
+    std::deque<std::pair<int32_t, Cmn_String>> posted;
+    posted.swap(mPostedCommands);
+    for (const auto& [key, text] : posted)
+    {
+        const int32_t record[2] = {cCommandDomain, key};
+        DispatchCommand(record, 0, text);
+    }
 }
 
 void CGUIApp::WriteRequestedScreenshot()
