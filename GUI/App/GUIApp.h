@@ -104,7 +104,7 @@ public:
     // living command handler; false else.
     bool DispatchCommand(const int32_t* inRecord, int32_t inArgument, const Cmn_String& inText);
     // Queues a command text for the handler of the key; the run loop hands it over once the
-    // messages and the event in hand are done (RunPostedCommands).
+    // message or the event in hand is done, before the next message (RunPostedCommands).
     void PostCommand(int32_t inHandlerKey, const Cmn_String& inText);
     // Hands every command posted so far to its handler, in posting order; those posted meanwhile
     // wait for the next turn of the loop.

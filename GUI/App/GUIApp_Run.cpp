@@ -131,6 +131,9 @@ int32_t CGUIApp::Run()
                     ForwardKeyDownToLauncher(message);
                     Plt_DispatchMessage(message);
                 }
+                // What the message posted runs before the input queued behind it, as a posted
+                // message goes before input: a menu that a press opens takes the keys that follow.
+                RunPostedCommands();
                 if (Cmn_Time::GetInMilliseconds() > deadline)
                 {
                     gIF_EventManager->ProcessOneEvent(0);
@@ -138,7 +141,7 @@ int32_t CGUIApp::Run()
                 }
             }
         }
-        // What the messages and the event posted runs once they are done.
+        // What the event or the idle work posted.
         RunPostedCommands();
         if (mFooterMessages.GetNextFooterExpiry() != GUI_FooterMessages::cNever &&
             Cmn_Time::GetInMilliseconds() > mFooterMessages.GetNextFooterExpiry())
