@@ -1,8 +1,8 @@
 // GUI: the console's user interface. The launcher starts it; it shows the console in an SDL window,
 // or, with KESTRO_GUI_HEADLESS set (servers, tests) or without a display, on a screen in memory
 // that it writes to the PNG file KESTRO_GUI_SCREENSHOT on request (kestro-screenshot). It ends with
-// code 0 after its run, 1 when its start-up did not complete, 78 when its runtime folder cannot be
-// used.
+// code 0 after its run, 1 when its start-up did not complete or its window's display was lost, 78
+// when its runtime folder cannot be used.
 #include "GUI/App/GUIApp.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_FolderFinder.h"
@@ -25,12 +25,22 @@ LS_SingletonProcess gGUIProcess("Kestro Process GUI");
 
 namespace
 {
+// The window's display went away: the GUI can show nothing more and ends at once, as a program
+// that failed (its supervisor starts it again).
+void OnDisplayLost(const char* inDisplayName)
+{
+    Cmn_Trace("The connection to the display '%s' was lost: the GUI ends.\n", inDisplayName);
+    Cmn_Log::Flush();
+    std::_Exit(1);
+}
+
 std::unique_ptr<Plt_Display> OpenDisplay()
 {
     const char* headless = std::getenv("KESTRO_GUI_HEADLESS");
     if (headless == nullptr || *headless == '\0' || std::strcmp(headless, "0") == 0)
     {
         std::string error;
+        Plt_SDLDisplay::SetConnectionLostCallback(&OnDisplayLost);
         if (auto display = Plt_SDLDisplay::Open("Kestro", error))
             return display;
         Cmn_Trace("No display (%s): the GUI runs headless.\n", error.c_str());
