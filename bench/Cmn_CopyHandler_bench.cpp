@@ -7,7 +7,8 @@
 // which has the copy on the disk when it ends, as the handler has (it also writes whatever else
 // that file system holds unwritten). max_stall_ms is the longest the handler kept its thread (the
 // GUI's) in one call; start_stall_ms that of its first call, which maps both trees, and
-// copy_stall_ms that of the calls after it.
+// copy_stall_ms that of the calls after it (copy_stall_cpu_ms: the most processor time one of
+// them took).
 #include "Filing/Cmn_CopyHandler.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Runs.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,12 +68,22 @@ void RemoveCopy(const std::string& inDestination)
     }
 }
 
-// The longest calls of the handler: the first (which maps both trees) and the rest (the copy).
+// The longest calls of the handler: the first (which maps both trees) and the rest (the copy),
+// on the wall clock, and the most processor time that one of the copy's calls took on its thread
+// (on a loaded machine a call's wall time also holds the time other programs had the processor).
 struct Stalls
 {
     double mStartMs = 0;
     double mCopyMs = 0;
+    double mCopyCpuMs = 0;
 };
+
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 double CopyWithHandler(const std::string& inSource, const std::string& inDestination,
                        Stalls& ioStalls)
@@ -93,8 +105,10 @@ double CopyWithHandler(const std::string& inSource, const std::string& inDestina
         if (Plt_WaitAny(&event, 1, kPlt_Infinite) != 0)
             return -1;
         const auto served = BenchClock::now();
+        const double cpuFrom = ThreadCpuMs();
         result = sHandler.WaitAndContinue();
         stall(served, ioStalls.mCopyMs);
+        ioStalls.mCopyCpuMs = std::max(ioStalls.mCopyCpuMs, ThreadCpuMs() - cpuFrom);
     }
     const std::chrono::duration<double, std::nano> spent = BenchClock::now() - start;
     return result == eCopyProgress_Complete ? spent.count() : -1;
@@ -137,6 +151,7 @@ void CopyShowFolder(benchmark::State& ioState, const std::string& inBase)
     ioState.counters["max_stall_ms"] = std::max(stalls.mStartMs, stalls.mCopyMs);
     ioState.counters["start_stall_ms"] = stalls.mStartMs;
     ioState.counters["copy_stall_ms"] = stalls.mCopyMs;
+    ioState.counters["copy_stall_cpu_ms"] = stalls.mCopyCpuMs;
     fs::remove_all(root);
 }
 
