@@ -77,6 +77,9 @@ DM_PropertyBase::~DM_PropertyBase()
     if (slot < sPropertyList.size() && sPropertyList[slot] == this)
     {
         sPropertyList[slot] = nullptr;
+        // An empty slot counts as observed, so that a reader fetches it, finds no property and
+        // reports the ID.
+        sObserved[slot] = 1;
         while (!sPropertyList.empty() && sPropertyList.back() == nullptr)
             sPropertyList.pop_back();
         sObserved.resize(sPropertyList.size());

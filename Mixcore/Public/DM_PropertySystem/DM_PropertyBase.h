@@ -163,7 +163,7 @@ public:
     static uint32_t GetPropertyCount() { return static_cast<uint32_t>(sPropertyList.size()); }
     // False only for a property that has never had a behaviour to run, whose NotifyBehaviors does
     // nothing: a client's reader skips it, and need not fetch the property at all. True for an ID
-    // outside the list.
+    // outside the list or without a property.
     static bool IsObserved(uint32_t inPropertyID)
     {
         return inPropertyID - 1 >= sObserved.size() || sObserved[inPropertyID - 1] != 0;
