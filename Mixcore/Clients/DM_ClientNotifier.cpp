@@ -105,12 +105,10 @@ void DM_ClientNotifier::WaitToUseRun()
 {
     do
     {
-        mInRun.store(false, std::memory_order_release);
+        LeaveRun();
         while (mKeepOut.load(std::memory_order_acquire))
             std::this_thread::yield();
-        mInRun.store(true, std::memory_order_relaxed);
-        std::atomic_signal_fence(std::memory_order_seq_cst);
-    } while (mKeepOut.load(std::memory_order_acquire));
+    } while (!EnterRun());
 }
 
 void DM_ClientNotifier::CloseRun()
@@ -140,23 +138,25 @@ void DM_ClientNotifier::WriteForeignRun()
         mKeepOut.store(false, std::memory_order_release);
 }
 
+inline bool DM_ClientNotifier::JoinOpenRun(const void* inData, uint32_t inSize,
+                                           uint32_t inPropertyID)
+{
+    uint32_t index = 0;
+    if (!RunIndex(inData, inSize, inPropertyID, index))
+        return false;
+    // No RunUse is open (the caller's condition): the marks alone.
+    const bool joined = EnterRun() && (mRun.mCount == 0 || mRun.mWord == index / 32);
+    if (joined)
+        AppendToRun(index);
+    LeaveRun();
+    return joined;
+}
+
 void DM_ClientNotifier::SendNotification(const void* inData, uint32_t inSize, uint32_t inPropertyID)
 {
     // Every change of a burst comes here: most join the batch's open run, for a few plain stores.
     if (!OwnsBatch() || !mRuns || mRunUses != 0 || !JoinOpenRun(inData, inSize, inPropertyID))
         SendNotificationApart(inData, inSize, inPropertyID);
-}
-
-bool DM_ClientNotifier::JoinOpenRun(const void* inData, uint32_t inSize, uint32_t inPropertyID)
-{
-    uint32_t index = 0;
-    if (!RunIndex(inData, inSize, inPropertyID, index))
-        return false;
-    const RunUse use(*this);
-    if (mRun.mCount != 0 && mRun.mWord != index / 32)
-        return false;
-    AppendToRun(index);
-    return true;
 }
 
 void DM_ClientNotifier::SendNotificationApart(const void* inData, uint32_t inSize,

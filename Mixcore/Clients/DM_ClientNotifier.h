@@ -183,18 +183,13 @@ private:
     public:
         explicit RunUse(DM_ClientNotifier& inNotifier) : mNotifier(inNotifier)
         {
-            if (inNotifier.mRunUses++ != 0)
-                return;
-            // No fence between the mark and the look: the other thread's barrier orders them.
-            inNotifier.mInRun.store(true, std::memory_order_relaxed);
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            if (inNotifier.mKeepOut.load(std::memory_order_acquire))
+            if (inNotifier.mRunUses++ == 0 && !inNotifier.EnterRun())
                 inNotifier.WaitToUseRun();
         }
         ~RunUse()
         {
             if (--mNotifier.mRunUses == 0)
-                mNotifier.mInRun.store(false, std::memory_order_release);
+                mNotifier.LeaveRun();
         }
         RunUse(const RunUse&) = delete;
         RunUse& operator=(const RunUse&) = delete;
@@ -202,6 +197,16 @@ private:
     private:
         DM_ClientNotifier& mNotifier;
     };
+    // The marks of the batch's thread: in the run, and whether it may stay (false: another thread
+    // keeps it out). No fence between the mark and the look: the other thread's barrier orders
+    // them.
+    bool EnterRun()
+    {
+        mInRun.store(true, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        return !mKeepOut.load(std::memory_order_acquire);
+    }
+    void LeaveRun() { mInRun.store(false, std::memory_order_release); }
     // Steps out of the run while another thread keeps the batch's thread out, and back in.
     void WaitToUseRun();
     // The batch's thread, outside any RunUse: adds the change to the open run when it falls in

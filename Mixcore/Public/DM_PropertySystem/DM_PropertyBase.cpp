@@ -159,14 +159,6 @@ void DM_PropertyBase::NotifyChangedProperties()
         sChangedList[i]->NotifyChanged();
 }
 
-void DM_PropertyBase::NotifyClients() const
-{
-    if (gMsgSender == nullptr)
-        return;
-    uint32_t id = GetPropertyID();
-    gMsgSender->SendNotification(&id, sizeof(id), id);
-}
-
 bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClientMask)
 {
     if (sRequestWriter != nullptr)

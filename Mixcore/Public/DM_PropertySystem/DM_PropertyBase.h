@@ -192,8 +192,14 @@ public:
     static void ClearWrittenOfflineFlags();
     static void NotifyChangedProperties();
 
-    // Publishing.
-    void NotifyClients() const;
+    // Publishing. Inline: a burst of changes calls it once per property.
+    void NotifyClients() const
+    {
+        if (gMsgSender == nullptr)
+            return;
+        const uint32_t id = GetPropertyID();
+        gMsgSender->SendNotification(&id, sizeof(id), id);
+    }
     // Sends the text tied to this property to the processes of the mask; the own process's bit
     // delivers it to the property's own behaviours too. In the data model (bit 0x01 its own) the
     // result says whether the notifier sent it. In a client (one with a request writer; bit 0x04
