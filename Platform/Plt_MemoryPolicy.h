@@ -19,7 +19,11 @@ inline constexpr size_t kPlt_HeapGrowthPad = size_t(1) << 20;
 // place.
 COREKIT_API bool Plt_MemoryPolicyApplies();
 
-// Makes the allocator keep what the program frees, within the sizes above, for its next use. Call
-// once, first thing in main, before any thread starts. False where the policy does not apply or
-// the allocator refused a setting (it then keeps its own adjustment).
+// Makes the allocator keep what the program frees, within the sizes above, for its next use. The
+// cost is memory kept: the heap's resident size follows the program's peak use rather than its
+// use of the moment, with at most kPlt_KeptFreeMemory free at each heap's top; blocks from
+// kPlt_HeapBlockLimit up are given back at once as before. Call once, first thing in main, before
+// any thread starts. False where the policy does not apply, where the environment sets the
+// allocator's own tunables (GLIBC_TUNABLES glibc.malloc.*, which then hold), or where the allocator
+// refused a setting (it then keeps its own adjustment for the others).
 COREKIT_API bool Plt_KeepFreedMemory();

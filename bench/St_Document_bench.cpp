@@ -305,6 +305,8 @@ void LoadInFreshProcesses(benchmark::State& ioState)
         ioState.SkipWithError("save failed");
         return;
     }
+    // The children start at the allocator's defaults whatever this run was given.
+    unsetenv("GLIBC_TUNABLES");
     constexpr int32_t cBlock = 5;
     LoadChild keeping(path, true);
     LoadChild defaults(path, false);

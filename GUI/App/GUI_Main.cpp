@@ -43,8 +43,8 @@ std::unique_ptr<Plt_Display> OpenDisplay()
 int main()
 {
     // Drawing a page and loading a show free and take again large blocks (images, trees, read
-    // buffers): kept for the next use rather than faulted in again, at the cost of up to 64 MiB
-    // kept free at the top of each heap.
+    // buffers): kept for the next use rather than faulted in again. The cost is memory kept: the
+    // heap stays near its peak use, with at most 64 MiB free at its top.
     Plt_KeepFreedMemory();
     if (const std::string problem = Plt_RuntimeFolderProblem(); !problem.empty())
     {

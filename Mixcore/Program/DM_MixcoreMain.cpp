@@ -13,7 +13,8 @@ int main(int argc, char** argv)
 {
     // A live console's tick and its loads must not pay page faults for memory it had a moment ago
     // (a show's load frees and takes again some megabytes each time): freed memory is kept for the
-    // next use, at the cost of up to 64 MiB kept free at the top of each heap.
+    // next use. The cost is memory kept: the heap stays near its peak use, with at most 64 MiB
+    // free at its top.
     Plt_KeepFreedMemory();
     DM_Mixcore program(gMixcoreProcess, DM_GetSubsystems());
     return program.Run(argc, argv);

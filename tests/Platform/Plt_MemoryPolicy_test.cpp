@@ -1,5 +1,6 @@
 // The programs' memory policy seen in the allocator's own figures: a freed block within the heap's
-// limit stays in the heap for the next use, a larger one is still given back at once.
+// limit stays in the heap for the next use, a larger one is still given back at once; the
+// allocator's tunables set in the environment hold over it.
 #include "Platform/Plt_MemoryPolicy.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,11 @@ void HoldAndFree(size_t inSize, struct mallinfo2& outHeld, struct mallinfo2& out
     outFreed = mallinfo2();
 }
 
+// 24 MiB: mapped alone and given back at glibc's defaults (128 KiB), and above what glibc's own
+// adjustment would have raised them to in a test that frees no larger mapped block.
+constexpr size_t cWithinTheLimit = size_t(24) << 20;
+static_assert(cWithinTheLimit < kPlt_HeapBlockLimit && cWithinTheLimit < kPlt_KeptFreeMemory);
+
 class Plt_MemoryPolicy : public testing::Test
 {
 protected:
@@ -34,12 +40,24 @@ protected:
 };
 } // namespace
 
+// First in the file, so that the policy is not set yet where the tests share one process.
+TEST(Plt_MemoryPolicyTunables, TheEnvironmentsTunablesHold)
+{
+    if (!Plt_MemoryPolicyApplies())
+        GTEST_SKIP() << "the allocator is not glibc's own here (the sanitizers replace it)";
+    setenv("GLIBC_TUNABLES", "glibc.malloc.trim_threshold=131072", 1);
+    const bool set = Plt_KeepFreedMemory();
+    unsetenv("GLIBC_TUNABLES");
+    EXPECT_FALSE(set);
+    const struct mallinfo2 before = mallinfo2();
+    struct mallinfo2 held, freed;
+    HoldAndFree(cWithinTheLimit, held, freed);
+    EXPECT_GE(held.hblkhd, before.hblkhd + cWithinTheLimit) << "the policy was set";
+}
+
 TEST_F(Plt_MemoryPolicy, AFreedBlockWithinTheLimitStaysInTheHeap)
 {
-    // 24 MiB: mapped alone and given back at glibc's defaults (128 KiB), and above what glibc's
-    // own adjustment would have raised them to in a test that frees no larger mapped block.
-    const size_t size = size_t(24) << 20;
-    static_assert(size_t(24) << 20 < kPlt_HeapBlockLimit && size_t(24) << 20 < kPlt_KeptFreeMemory);
+    const size_t size = cWithinTheLimit;
     const struct mallinfo2 before = mallinfo2();
     struct mallinfo2 held, freed;
     HoldAndFree(size, held, freed);
