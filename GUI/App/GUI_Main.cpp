@@ -12,6 +12,7 @@
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_SDLDisplay.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_MemoryPolicy.h"
 #include "Platform/Plt_Runtime.h"
 #include "Platform/Plt_StopSignals.h"
 #include "Shared/LS_SingletonProcess.h"
@@ -51,6 +52,10 @@ std::unique_ptr<Plt_Display> OpenDisplay()
 
 int main()
 {
+    // Drawing a page and loading a show free and take again large blocks (images, trees, read
+    // buffers): kept for the next use rather than faulted in again. The cost is memory kept: the
+    // heap stays near its peak use, with at most 64 MiB free at its top.
+    Plt_KeepFreedMemory();
     if (const std::string problem = Plt_RuntimeFolderProblem(); !problem.empty())
     {
         std::fprintf(stderr, "%s\n", problem.c_str());
