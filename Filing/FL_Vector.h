@@ -2,12 +2,11 @@
 // comparison (ascending or not), and new objects go before those that compare equal to them.
 #pragma once
 
+#include "Filing/FL_NameIndex.h"
 #include "Filing/FL_Object.h"
 #include "LSCmn/Cmn_Assert.h"
-#include "LSCmn/Cmn_CodePage.h"
 
 #include <algorithm>
-#include <map>
 #include <type_traits>
 #include <vector>
 
@@ -17,29 +16,6 @@ class FL_Collection;
 using FL_Creator = FL_Object* (*)(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry,
                                   const char* inName);
 using FL_Compare = int (*)(const FL_Object* inA, const FL_Object* inB);
-
-// Orders names as their lower-cased spellings do, so that the name index is filed under and looked
-// up by any spelling of a name without a lower-cased copy of it (a scan files thousands).
-struct FL_NoCaseLess
-{
-    using is_transparent = void;
-    bool operator()(const char* inA, const char* inB) const
-    {
-        return Cmn_CodePage::CompareNoCase(inA, inB) < 0;
-    }
-    bool operator()(const Cmn_String& inA, const Cmn_String& inB) const
-    {
-        return (*this)(inA.c_str(), inB.c_str());
-    }
-    bool operator()(const Cmn_String& inA, const char* inB) const
-    {
-        return (*this)(inA.c_str(), inB);
-    }
-    bool operator()(const char* inA, const Cmn_String& inB) const
-    {
-        return (*this)(inA, inB.c_str());
-    }
-};
 
 template <class T> class FL_Vector
 {
@@ -57,11 +33,7 @@ public:
         return Cmn_VERIFY(inIndex < size()) ? mObjects[inIndex] : nullptr;
     }
     // By name without regard to letter case, through the index.
-    T* Find(const char* inName) const
-    {
-        const auto found = mNameIndex.find(inName);
-        return found == mNameIndex.end() ? nullptr : found->second;
-    }
+    T* Find(const char* inName) const { return mNameIndex.Find(inName); }
     // The first object in order whose own name is the text, without regard to letter case.
     T* FindByName(const char* inName) const
     {
@@ -82,6 +54,12 @@ public:
             return new T(inFolder, inEntry);
     }
     void SetCreator(FL_Creator inCreator) { mCreator = inCreator; }
+    // Room for that many objects in all without growing.
+    void Reserve(size_t inCount)
+    {
+        mObjects.reserve(inCount);
+        mNameIndex.Reserve(inCount);
+    }
 
     void Insert(T* inObject)
     {
@@ -89,7 +67,7 @@ public:
             std::lower_bound(mObjects.begin(), mObjects.end(), inObject,
                              [this](const T* inA, const T* inB) { return Less(inA, inB); });
         mObjects.insert(at, inObject);
-        mNameIndex.insert_or_assign(inObject->GetIdentification(), inObject);
+        mNameIndex.Set(inObject->GetIdentification(), inObject);
     }
     // A new order, sorted at once when it differs.
     void SetOrder(FL_Compare inCompare, bool inAscending)
@@ -146,7 +124,7 @@ public:
         if (!object->Rename(inNewName))
             return false;
         mObjects.erase(mObjects.begin() + static_cast<std::ptrdiff_t>(inIndex));
-        mNameIndex.erase(noted);
+        mNameIndex.Erase(noted.c_str());
         Insert(object);
         Renumber();
         return true;
@@ -162,7 +140,7 @@ public:
             mObjects.pop_back();
             object->Destroy();
         }
-        mNameIndex.clear();
+        mNameIndex.Clear();
     }
     // After a scan: found objects keep their place and are renumbered, the others are told
     // Removed and destroyed.
@@ -180,7 +158,7 @@ public:
             mObjects.erase(mObjects.begin() + static_cast<std::ptrdiff_t>(i));
             if (object->mObjectObserver)
                 object->mObjectObserver->Removed();
-            mNameIndex.erase(object->GetIdentification());
+            mNameIndex.Erase(object->GetIdentification().c_str());
             object->Destroy();
         }
     }
@@ -222,7 +200,7 @@ private:
     }
 
     std::vector<T*> mObjects;
-    std::map<Cmn_String, T*, FL_NoCaseLess> mNameIndex;
+    FL_NameIndex<T> mNameIndex;
     size_t mSelectedCount = 0;
     FL_Creator mCreator = nullptr;
 };

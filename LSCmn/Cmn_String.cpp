@@ -1282,7 +1282,8 @@ int32_t Cmn_String::FromUTF8(const char* inText, int32_t inLength)
 {
     const size_t length = static_cast<size_t>(std::max(inLength, 0));
     // ASCII reads the same in both: most texts are, and converting them would cost a copy.
-    if (std::all_of(inText, inText + length,
+    if (inText &&
+        std::all_of(inText, inText + length,
                     [](char inChar) { return static_cast<unsigned char>(inChar) < 0x80; }))
     {
         *this = Cmn_String().Set(inText, static_cast<int32_t>(length));
