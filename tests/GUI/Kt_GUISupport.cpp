@@ -295,6 +295,10 @@ PageDesk::PageDesk(Plt_Rect inFrame, std::unique_ptr<CGUIPage> inPage)
     mPage->Create(CGUIPage::cWindowClass, "Test Page", kWS_Popup | kWS_Visible, 0, inFrame,
                   nullptr);
     mPage->AttachOffscreenDC();
+    // The page windows of a process share one off-screen image: each desk starts on a black one,
+    // as in a fresh process, not on what an earlier test drew there (a plain root draws nothing).
+    if (Plt_Bitmap* image = mPage->GetDrawingDC()->GetBitmap())
+        Plt_DC(image).FillSolidRect(image->Bounds(), 0);
     if (mPage->GetRootPane() == nullptr)
         mPage->SetRootPane(
             new GUI_Pane(mPage.get(), nullptr, {0, 0}, {inFrame.Width(), inFrame.Height()}));
