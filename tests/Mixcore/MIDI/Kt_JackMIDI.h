@@ -33,11 +33,16 @@ public:
     {
         // Periods of 256 frames (5.3 ms), clients given 10 s to answer on a loaded machine; the
         // server's complaints go to a file of the test home.
-        mServer = std::make_unique<Child>("/usr/bin/jackd",
-                                          std::vector<std::string>{"--no-realtime", "-n", mName,
-                                                                   "-t", "10000", "-d", "dummy",
-                                                                   "-r", "48000", "-p", "256"},
-                                          HomeFolder() + "/" + mName + ".log");
+        // Synchronous: each cycle waits until every client has run it. A server that does not wait
+        // starts the next cycle over a client that is late (a process left without a processor
+        // for a period), and the sender then clears its port before the late receiver has read
+        // it: the one event a test sends is lost, and its wait for what that event does fails.
+        // The dummy driver keeps no hardware's time, so a longer cycle costs nothing.
+        mServer = std::make_unique<Child>(
+            "/usr/bin/jackd",
+            std::vector<std::string>{"--no-realtime", "--sync", "-n", mName, "-t", "10000", "-d",
+                                     "dummy", "-r", "48000", "-p", "256"},
+            HomeFolder() + "/" + mName + ".log");
         jack_set_error_function([](const char*) {});
         jack_set_info_function([](const char*) {});
         mUp = WaitUntil(
