@@ -1,5 +1,6 @@
 #include "tests/GUI/Kt_GUISupport.h"
 
+#include "GUI/Toolkit/Page/GUI_CommandHandler.h"
 #include "Platform/GUI/Plt_DC.h"
 
 #include <gtest/gtest.h>
@@ -103,10 +104,29 @@ void FakeShell::ShowInputsSection(int32_t inSection)
     log.push_back(Line("inputs section %d", inSection));
 }
 
-bool FakeShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument)
+bool FakeShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument,
+                                  const Cmn_String& inText)
 {
-    log.push_back(Line("handler %d %d", inRecord[1], inArgument));
+    std::string line = Line("handler %d %d", inRecord[1], inArgument);
+    if (!inText.IsEmpty())
+        line += std::string(" ") + inText.c_str();
+    log.push_back(line);
     return true;
+}
+
+bool FakeShell::PostCommand(int32_t inHandlerKey, const Cmn_String& inText)
+{
+    mPosted.emplace_back(inHandlerKey, inText.c_str());
+    return true;
+}
+
+size_t FakeShell::RunPostedCommands()
+{
+    std::vector<std::pair<int32_t, std::string>> posted;
+    posted.swap(mPosted);
+    for (const auto& [key, text] : posted)
+        GUI_CommandHandler::Dispatch(key, 0, text.c_str());
+    return posted.size();
 }
 
 bool FakeShell::PressAlertButtonByLabel(const char* inLabel)
