@@ -143,6 +143,7 @@ ECopyProgress Cmn_CopyHandler::StartCopy(ECopyType inType, const char* inFirst,
     if (!Cmn_VERIFY(mCopyPhase == eCopyPhase_idle))
         return eCopyProgress_Failure;
     Cmn_Trace(cCopyTraces[inType], inFirst, inSecond);
+    mUnseenEnd = eCopyProgress_Complete;
     mJournal.Begin();
     mTick = Cmn_Time::GetInMilliseconds() + cFirstProgressDelay;
     mCopyPhase = eCopyPhase_Working;
@@ -196,6 +197,7 @@ ECopyProgress Cmn_CopyHandler::BeginMultiCopy(ECopyType inType, const char* inSo
         !Cmn_VERIFY(mCopyPhase == eCopyPhase_idle))
         return eCopyProgress_Failure;
     Cmn_Trace(cMultiCopyTraces[inType], inSourceRoot, inDestinationRoot);
+    mUnseenEnd = eCopyProgress_Complete;
     mJournal.Begin();
     mTick = Cmn_Time::GetInMilliseconds() + cFirstProgressDelay;
     mCopyPhase = eCopyPhase_multicopyPrepare;
@@ -417,6 +419,8 @@ ECopyProgress Cmn_CopyHandler::ResolveConflicts(const std::vector<Cmn_String>& i
 
 bool Cmn_CopyHandler::Cancel()
 {
+    if (IsBusy())
+        mUnseenEnd = eCopyProgress_Failure;
     if (mPendingOverlapped)
     {
         Cmn_Trace("CopyHandler operation cancelled\n");

@@ -47,7 +47,9 @@ public:
     bool MakeCopyName(const char* inPath, char* outBuffer) const override;
 
     Plt_Waitable GetEventToWaitOn() override { return GetAsyncIOHandle(); }
-    void RespondToEvent() override { Continue(); }
+    // The event manager carries the operation on; an end it reaches is kept for a waiter that
+    // has not seen it yet (WaitAndContinue).
+    void RespondToEvent() override;
 
     ECopyPhase GetPhase() const { return mCopyPhase; }
 
@@ -135,4 +137,7 @@ private:
     Cmn_CopyJournal mJournal;
     ECopyType mCopyType = eCopyType_MergeCopy;
     ECopyPhase mCopyPhase = eCopyPhase_idle;
+    // How the last operation ended when it ended out of its waiter's sight (served by the event
+    // manager, or cancelled); told once by the next wait.
+    ECopyProgress mUnseenEnd = eCopyProgress_Complete;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace
 {
@@ -383,10 +384,19 @@ ECopyProgress Cmn_CopyHandler::Continue()
     return AfterFile(ContinueIO(!read));
 }
 
+void Cmn_CopyHandler::RespondToEvent()
+{
+    const ECopyProgress result = Continue();
+    if (result != eCopyProgress_InProgress)
+        mUnseenEnd = result;
+}
+
+// A caller that waits while serving its screen may find that a loop of the screen's served the
+// operation to its end meanwhile: it is told that end, a failure or a cancel never read as done.
 ECopyProgress Cmn_CopyHandler::WaitAndContinue()
 {
     if (!IsBusy())
-        return eCopyProgress_Complete;
+        return std::exchange(mUnseenEnd, eCopyProgress_Complete);
     if (!Cmn_VERIFY(GetEventToWaitOn().mFd >= 0))
         return eCopyProgress_Complete;
     const Plt_Waitable event = GetEventToWaitOn();
@@ -400,6 +410,8 @@ ECopyProgress Cmn_CopyHandler::WaitAndContinue()
 
 ECopyProgress Cmn_CopyHandler::RunToCompletion()
 {
+    if (!IsBusy())
+        return std::exchange(mUnseenEnd, eCopyProgress_Complete);
     ECopyProgress result = eCopyProgress_Complete;
     while (IsBusy())
     {

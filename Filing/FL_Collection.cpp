@@ -4,6 +4,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "Platform/Plt_Thread.h"
 
+#include <algorithm>
 #include <cerrno>
 
 FL_Collection::FL_Collection(const Cmn_String& inFolder, const FL_DirectoryEntry& inEntry)
@@ -144,6 +145,11 @@ bool FL_Collection::Scan()
     const bool matchesAll = mFilter == "*" || mFilter == "*.*";
     std::vector<FL_DirectoryEntry> entries;
     ListEntries(folder, entries);
+    const auto folders = std::count_if(
+        entries.begin(), entries.end(),
+        [](const auto& inEntry) { return inEntry.mAttributes & Plt_File::cAttributeDirectory; });
+    mCollections.Reserve(static_cast<size_t>(folders));
+    mItems.Reserve(entries.size() - static_cast<size_t>(folders));
     for (const FL_DirectoryEntry& entry : entries)
     {
         if (!matchesAll && !Cmn_FS::MatchesPattern(mFilter.c_str(), entry.mName.c_str()))
@@ -176,6 +182,7 @@ bool FL_Collection::ListEntries(const Cmn_String& inFolder,
         }
         return false;
     }
+    outEntries.reserve(infos.size());
     for (const Plt_File::EntryInfo& info : infos)
         // A link may lead anywhere, even above itself: the filing model lists none.
         if (!info.mIsLink)

@@ -134,10 +134,9 @@ template <class T>
 FL_Object* FL_Collection::AddOrMark(FL_Vector<T>& ioList, const Cmn_String& inFolder,
                                     const FL_DirectoryEntry& inEntry, const char* inName)
 {
-    const Cmn_String key = FL_Vector<T>::Lower(inName);
-    FL_Object* result = ioList.FindLowered(key);
+    FL_Object* result = ioList.Find(inName);
     if (!result)
-        result = mUnobserved.FindLowered(key);
+        result = mUnobserved.Find(inName);
     if (result)
         result->Update(inEntry);
     else if ((result = ioList.CreateObject(inFolder, inEntry, inName)))

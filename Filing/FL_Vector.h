@@ -2,11 +2,11 @@
 // comparison (ascending or not), and new objects go before those that compare equal to them.
 #pragma once
 
+#include "Filing/FL_NameIndex.h"
 #include "Filing/FL_Object.h"
 #include "LSCmn/Cmn_Assert.h"
 
 #include <algorithm>
-#include <map>
 #include <type_traits>
 #include <vector>
 
@@ -33,13 +33,7 @@ public:
         return Cmn_VERIFY(inIndex < size()) ? mObjects[inIndex] : nullptr;
     }
     // By name without regard to letter case, through the index.
-    T* Find(const char* inName) const { return FindLowered(Lower(inName)); }
-    // The same with the name lower-cased already.
-    T* FindLowered(const Cmn_String& inLoweredName) const
-    {
-        const auto found = mNameIndex.find(inLoweredName);
-        return found == mNameIndex.end() ? nullptr : found->second;
-    }
+    T* Find(const char* inName) const { return mNameIndex.Find(inName); }
     // The first object in order whose own name is the text, without regard to letter case.
     T* FindByName(const char* inName) const
     {
@@ -60,6 +54,12 @@ public:
             return new T(inFolder, inEntry);
     }
     void SetCreator(FL_Creator inCreator) { mCreator = inCreator; }
+    // Room for that many objects in all without growing.
+    void Reserve(size_t inCount)
+    {
+        mObjects.reserve(inCount);
+        mNameIndex.Reserve(inCount);
+    }
 
     void Insert(T* inObject)
     {
@@ -67,7 +67,7 @@ public:
             std::lower_bound(mObjects.begin(), mObjects.end(), inObject,
                              [this](const T* inA, const T* inB) { return Less(inA, inB); });
         mObjects.insert(at, inObject);
-        mNameIndex[Lower(inObject->GetIdentification())] = inObject;
+        mNameIndex.Set(inObject->GetIdentification(), inObject);
     }
     // A new order, sorted at once when it differs.
     void SetOrder(FL_Compare inCompare, bool inAscending)
@@ -124,7 +124,7 @@ public:
         if (!object->Rename(inNewName))
             return false;
         mObjects.erase(mObjects.begin() + static_cast<std::ptrdiff_t>(inIndex));
-        mNameIndex.erase(Lower(noted));
+        mNameIndex.Erase(noted.c_str());
         Insert(object);
         Renumber();
         return true;
@@ -140,7 +140,7 @@ public:
             mObjects.pop_back();
             object->Destroy();
         }
-        mNameIndex.clear();
+        mNameIndex.Clear();
     }
     // After a scan: found objects keep their place and are renumbered, the others are told
     // Removed and destroyed.
@@ -158,7 +158,7 @@ public:
             mObjects.erase(mObjects.begin() + static_cast<std::ptrdiff_t>(i));
             if (object->mObjectObserver)
                 object->mObjectObserver->Removed();
-            mNameIndex.erase(Lower(object->GetIdentification()));
+            mNameIndex.Erase(object->GetIdentification().c_str());
             object->Destroy();
         }
     }
@@ -200,7 +200,7 @@ private:
     }
 
     std::vector<T*> mObjects;
-    std::map<Cmn_String, T*> mNameIndex;
+    FL_NameIndex<T> mNameIndex;
     size_t mSelectedCount = 0;
     FL_Creator mCreator = nullptr;
 };

@@ -1280,8 +1280,16 @@ CMN_STRING_POP(double, AsFloat64)
 
 int32_t Cmn_String::FromUTF8(const char* inText, int32_t inLength)
 {
-    const std::string converted =
-        Cmn_CodePage::FromUTF8(inText, static_cast<size_t>(std::max(inLength, 0)));
+    const size_t length = static_cast<size_t>(std::max(inLength, 0));
+    // ASCII reads the same in both: most texts are, and converting them would cost a copy.
+    if (inText &&
+        std::all_of(inText, inText + length,
+                    [](char inChar) { return static_cast<unsigned char>(inChar) < 0x80; }))
+    {
+        *this = Cmn_String().Set(inText, static_cast<int32_t>(length));
+        return static_cast<int32_t>(length) + 1;
+    }
+    const std::string converted = Cmn_CodePage::FromUTF8(inText, length);
     *this = converted.c_str();
     return static_cast<int32_t>(converted.size()) + 1;
 }

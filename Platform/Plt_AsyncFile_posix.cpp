@@ -35,35 +35,130 @@ struct AsyncRequest
     std::vector<std::string> mPaths; // of a flush
 };
 
+// Waits for the write-back of a batch of files from several threads at once: the file system then
+// commits its journal (and flushes the disk's cache) once for all the files that wait together,
+// where waiting for one file after the other pays a commit for each.
+class FlushWaiters
+{
+public:
+    static FlushWaiters& Get()
+    {
+        // Never destroyed, like the workers that call it.
+        static FlushWaiters* sWaiters = new FlushWaiters;
+        return *sWaiters;
+    }
+
+    // Waits for each open file (a negative descriptor is passed over) until inStop is set, with
+    // the calling thread as one of the waiters; ioErrors[i] is file i's error, 0 once it is on the
+    // disk, ECANCELED when inStop came first.
+    void WaitAll(const std::vector<int>& inFiles, std::vector<int>& ioErrors,
+                 const std::atomic<bool>& inStop)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mFiles = &inFiles;
+            mErrors = &ioErrors;
+            mStop = &inStop;
+            mNext = 0;
+            mBusy = 0;
+            ++mBatch;
+        }
+        mWake.notify_all();
+        std::unique_lock<std::mutex> lock(mMutex);
+        WaitWhileAny(lock);
+        mEnded.wait(lock, [this] { return mBusy == 0; });
+        mFiles = nullptr;
+    }
+
+private:
+    static constexpr int cHelpers = 7;
+
+    FlushWaiters()
+    {
+        for (int i = 0; i < cHelpers; ++i)
+            std::thread([this] { Loop(); }).detach();
+    }
+
+    void Loop()
+    {
+        uint64_t served = 0;
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;)
+        {
+            mWake.wait(lock, [&] { return mFiles && mBatch != served; });
+            served = mBatch;
+            WaitWhileAny(lock);
+        }
+    }
+
+    // Takes the batch's next file and waits for it, unlocked, until none is left.
+    void WaitWhileAny(std::unique_lock<std::mutex>& ioLock)
+    {
+        while (mFiles && mNext < mFiles->size())
+        {
+            const size_t at = mNext++;
+            const int file = (*mFiles)[at];
+            if (file < 0)
+                continue;
+            std::vector<int>& errors = *mErrors;
+            const std::atomic<bool>& stop = *mStop;
+            ++mBusy;
+            ioLock.unlock();
+            const int error = stop.load(std::memory_order_relaxed) ? ECANCELED
+                              : fdatasync(file) == 0               ? 0
+                                                                   : errno;
+            ioLock.lock();
+            errors[at] = error;
+            if (--mBusy == 0)
+                mEnded.notify_all();
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::condition_variable mEnded;
+    const std::vector<int>* mFiles = nullptr;
+    std::vector<int>* mErrors = nullptr;
+    const std::atomic<bool>* mStop = nullptr;
+    size_t mNext = 0;
+    int mBusy = 0;
+    uint64_t mBatch = 0;
+};
+
+// Writes a batch of files through to the disk: every file's write-back is started first, so that
+// the disk takes them together, then they are waited for together. The error is the first file's
+// (in the batch's order) that failed.
+void FlushBatch(const std::vector<std::string>& inPaths, Plt_AsyncFile::Overlapped& ioOverlapped,
+                const std::atomic<bool>& inStop)
+{
+    std::vector<int> files;
+    std::vector<int> errors;
+    files.reserve(inPaths.size());
+    errors.reserve(inPaths.size());
+    for (const std::string& path : inPaths)
+    {
+        const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        errors.push_back(file < 0 ? errno : 0);
+        if (file >= 0)
+            sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
+        files.push_back(file);
+    }
+    FlushWaiters::Get().WaitAll(files, errors, inStop);
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        if (errors[i] && !ioOverlapped.mError)
+            ioOverlapped.mError = static_cast<uint32_t>(errors[i]);
+        if (files[i] >= 0)
+            close(files[i]);
+    }
+}
+
 // Moves what is left of a read or write, blocking; the record's count grows as it goes.
-void RunTransfer(const AsyncRequest& inRequest)
+void RunTransfer(const AsyncRequest& inRequest, const std::atomic<bool>& inStop)
 {
     Plt_AsyncFile::Overlapped& overlapped = *inRequest.mOverlapped;
     if (inRequest.mKind == EAsyncKind::FlushFiles)
-    {
-        // Every file's write-back is started first, so that the disk takes them together and
-        // one journal commit covers the batch; each file is then waited for in turn, and is on
-        // the disk when its wait ends.
-        std::vector<std::pair<int, int>> files; // descriptor, or -1 and why
-        files.reserve(inRequest.mPaths.size());
-        for (const std::string& path : inRequest.mPaths)
-        {
-            const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            const int failure = file < 0 ? errno : 0;
-            if (file >= 0)
-                sync_file_range(file, 0, 0, SYNC_FILE_RANGE_WRITE);
-            files.emplace_back(file, failure);
-        }
-        for (const auto& [file, failure] : files)
-        {
-            const int error = file < 0 ? failure : fdatasync(file) == 0 ? 0 : errno;
-            if (error && !overlapped.mError)
-                overlapped.mError = static_cast<uint32_t>(error);
-            if (file >= 0)
-                close(file);
-        }
-        return;
-    }
+        return FlushBatch(inRequest.mPaths, overlapped, inStop);
     while (overlapped.mDone < inRequest.mCount)
     {
         char* at = inRequest.mBuffer + overlapped.mDone;
@@ -121,10 +216,14 @@ public:
                 ioOverlapped.mError = ECANCELED;
                 ioOverlapped.mState.store(Plt_AsyncFile::Overlapped::cIdle,
                                           std::memory_order_release);
+                // A dropped transfer has ended too: whoever waits for its event wakes.
+                ioOverlapped.mEvent.Set();
                 return true;
             }
         if (mRunning != &ioOverlapped)
             return false;
+        // A flush leaves the files it has not begun to wait for.
+        mStopRunning.store(true, std::memory_order_relaxed);
         mEnded.wait(lock, [&] { return mRunning != &ioOverlapped; });
         return true;
     }
@@ -143,8 +242,9 @@ private:
                 request = std::move(mQueue.front());
                 mQueue.pop_front();
                 mRunning = request.mOverlapped;
+                mStopRunning.store(false, std::memory_order_relaxed);
             }
-            RunTransfer(request);
+            RunTransfer(request, mStopRunning);
             {
                 std::lock_guard<std::mutex> lock(mMutex);
                 request.mOverlapped->mState.store(Plt_AsyncFile::Overlapped::cIdle,
@@ -161,6 +261,7 @@ private:
     std::condition_variable mEnded;
     std::deque<AsyncRequest> mQueue;
     Plt_AsyncFile::Overlapped* mRunning = nullptr;
+    std::atomic<bool> mStopRunning{false};
     std::thread mThread;
 };
 

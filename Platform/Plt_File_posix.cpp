@@ -464,22 +464,34 @@ void FillEntryInfo(const struct stat& inStatus, Plt_File::EntryInfo& outInfo)
 bool Plt_File::ListFolderInfos(const char* inPath, std::vector<EntryInfo>& outEntries)
 {
     outEntries.clear();
-    DIR* folder = opendir(inPath);
-    if (!folder)
+    // Read straight from the kernel, many entries a call: a directory stream would also stat the
+    // folder and allocate a buffer for each, which a scan of many small folders pays for often.
+    const int folder = open(inPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
         return false;
-    while (const struct dirent* entry = readdir(folder))
+    alignas(struct dirent64) char buffer[8 * 1024];
+    ssize_t length;
+    while ((length = getdents64(folder, buffer, sizeof buffer)) > 0)
     {
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-            continue;
-        struct stat status;
-        if (fstatat(dirfd(folder), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        EntryInfo info;
-        info.mName = entry->d_name;
-        FillEntryInfo(status, info);
-        outEntries.push_back(std::move(info));
+        size_t records = 0;
+        for (ssize_t at = 0; at < length; ++records)
+            at += reinterpret_cast<const struct dirent64*>(buffer + at)->d_reclen;
+        outEntries.reserve(outEntries.size() + records);
+        for (ssize_t at = 0; at < length;)
+        {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            struct stat status;
+            if (fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            EntryInfo& info = outEntries.emplace_back();
+            info.mName = entry->d_name;
+            FillEntryInfo(status, info);
+        }
     }
-    closedir(folder);
+    close(folder);
     return true;
 }
 

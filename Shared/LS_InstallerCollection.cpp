@@ -56,11 +56,34 @@ void InstallerReport(CopyProgressCallback inCallback, ECopyProgress inKind,
         inCallback(inKind, inText.c_str(), inValue);
 }
 
-// A copy the handler took on, carried to its end.
+// The end of an installer's program or of a copy's transfer; the GUI serves its screen meanwhile
+// when it said how.
+bool WaitForEnd(Plt_Waitable inWaitable)
+{
+    if (sEventWait)
+        return sEventWait(inWaitable);
+    return Plt_WaitAny(&inWaitable, 1, kPlt_Infinite) == 0;
+}
+
+// A copy the handler took on, carried to its end transfer by transfer: the screen is served while
+// each is outstanding. A wait given up cancels the copy.
 ECopyProgress CarryCopy(ECopyProgress inProgress)
 {
     while (inProgress == eCopyProgress_InProgress)
+    {
+        // Without a transfer outstanding (the screen's serving carried the copy to its end)
+        // there is nothing to wait for: the handler tells the end.
+        const Plt_Waitable transfer = gIF_CopyHandler->GetAsyncIOHandle();
+        if (transfer.mFd >= 0 && !WaitForEnd(transfer))
+        {
+            Cmn_Assert::FailedVerify(
+                "theApp.ProcessMessagesUntilEvent(gIF_CopyHandler->GetAsyncIOHandle())", __FILE__,
+                __LINE__);
+            gIF_CopyHandler->Cancel();
+            return eCopyProgress_Failure;
+        }
         inProgress = gIF_CopyHandler->WaitAndContinue();
+    }
     return inProgress;
 }
 
@@ -78,14 +101,6 @@ bool WaitedCopy(const Cmn_String& inSource, const Cmn_String& inDestination)
         progress = FL_Collection::RemoveFailedCopy(inDestination, progress);
     progress = CarryCopy(progress);
     return Cmn_VERIFY(progress == eCopyProgress_Complete);
-}
-
-// A script's end; the GUI serves its screen meanwhile when it said how.
-bool WaitForEnd(Plt_Waitable inWaitable)
-{
-    if (sEventWait)
-        return sEventWait(inWaitable);
-    return Plt_WaitAny(&inWaitable, 1, kPlt_Infinite) == 0;
 }
 
 // The text after the n-th "/" (n from 1); empty without it.

@@ -106,8 +106,8 @@ public:
     // The alert that names the failed members of a selection (null: the run log alone).
     using FailureAlert = void (*)(const Cmn_String& inTitle, const Cmn_String& inText);
     static void SetFailureAlert(FailureAlert inAlert);
-    // Waits for the end of an installer's program, serving the screen meanwhile; false when the
-    // wait was given up (null: a plain wait).
+    // Waits for the end of an installer's program or of a copy's transfer, serving the screen
+    // meanwhile; false when the wait was given up (null: a plain wait).
     using EventWait = bool (*)(Plt_Waitable inWaitable);
     static void SetEventWait(EventWait inWait);
 

@@ -241,7 +241,7 @@ ESTResult St_Document::Load(bool inDescriptionOnly)
     St_Serial& stream = *mPendingStream;
     try
     {
-        stream.Open(path.c_str(), eStorageMode_FileRead, cFileBufferSize);
+        stream.Open(path.c_str(), eStorageMode_FileRead, cLoadBufferSize);
         // The whole tree takes its room in one arena, which its storages then hold.
         stream.SetArena(St_Arena::New().Get());
         Cmn_String signature;

@@ -52,6 +52,9 @@ class St_Document : public IF_EventHandler
 {
 public:
     static constexpr uint32_t cFileBufferSize = 262144;
+    // The buffer a load reads the file in: the large serials lie in it and stay there, so a
+    // larger one leaves fewer of them across its end to be copied.
+    static constexpr uint32_t cLoadBufferSize = 1048576;
 
     explicit St_Document(const Cmn_String& inExtension);
     virtual ~St_Document();

@@ -86,10 +86,11 @@ void St_SerialChunk::Allocate(uint32_t inSize)
 
 void St_SerialChunk::FreeBuffer()
 {
-    if (!IsAttached())
-        delete[] mData;
-    else
+    if (IsAttached())
         mGrowSize = 0;
+    else if (!mBorrowed)
+        delete[] mData;
+    mBorrowed = false;
     mData = nullptr;
     mReserved = 0;
     mUsed = 0;
@@ -102,8 +103,9 @@ St_Serial::St_Serial(St_Serial&& inOther) noexcept
     : St_Fragment(eSt_Serial), mChunkPtr(inOther.mChunkPtr), mFileHandle(inOther.mFileHandle),
       mStorageMode(inOther.mStorageMode), mFileRemaining(inOther.mFileRemaining),
       mFirstFill(inOther.mFirstFill), mArena(std::move(inOther.mArena)),
-      mNames(std::move(inOther.mNames)), mLastChunk(inOther.mLastChunk),
-      mHeld(std::move(inOther.mHeld)), mHeldFrom(inOther.mHeldFrom), mGathering(inOther.mGathering)
+      mSharedBuffer(std::move(inOther.mSharedBuffer)), mNames(std::move(inOther.mNames)),
+      mLastChunk(inOther.mLastChunk), mHeld(std::move(inOther.mHeld)), mHeldFrom(inOther.mHeldFrom),
+      mGathering(inOther.mGathering)
 {
     inOther.mChunkPtr = nullptr;
     inOther.mLastChunk = nullptr;
@@ -122,6 +124,7 @@ St_Serial& St_Serial::operator=(St_Serial&& inOther) noexcept
     mFileRemaining = inOther.mFileRemaining;
     mFirstFill = inOther.mFirstFill;
     mArena = std::move(inOther.mArena);
+    mSharedBuffer = std::move(inOther.mSharedBuffer);
     mNames = std::move(inOther.mNames);
     mLastChunk = inOther.mLastChunk;
     mHeld = std::move(inOther.mHeld);
@@ -206,14 +209,13 @@ void St_Serial::Open(const char* inPath, EStorageMode inMode, uint32_t inReserve
     }
     mFileRemaining = size;
     const uint32_t reserve = static_cast<uint32_t>(std::min<uint64_t>(size, inReserve));
-    if (reserve > cLargeFile)
+    if (reserve > cLargeFile || mChunkPtr->mReserved < reserve)
     {
-        Reserve(reserve);
-        mFirstFill = true;
-    }
-    else if (mChunkPtr->mReserved < reserve)
-    {
-        Reserve(reserve);
+        // Whatever the stream held before goes with its buffer.
+        FreeSubChunks();
+        mChunkPtr->mUsed = mChunkPtr->mReadPosition = 0;
+        ReplaceReadBuffer(reserve);
+        mFirstFill = reserve > cLargeFile;
     }
     Refill(0);
 }
@@ -742,15 +744,9 @@ bool St_Serial::Refill(uint32_t inWant)
     // Never grow the buffer for more than the file can still give.
     const uint32_t want =
         static_cast<uint32_t>(std::min<uint64_t>(inWant, unread + mFileRemaining));
-    if (chunk->mReserved < want)
+    if (chunk->mReserved < want || IsReadBufferKept())
     {
-        uint8_t* data = new uint8_t[std::max({want, unread, cMinimumBuffer})];
-        if (unread)
-            std::memcpy(data, chunk->mData + chunk->mReadPosition, unread);
-        const uint32_t size = std::max({want, unread, cMinimumBuffer});
-        chunk->FreeBuffer();
-        chunk->mData = data;
-        chunk->mReserved = size;
+        ReplaceReadBuffer(std::max(want, chunk->mReserved));
     }
     else if (unread && chunk->mReadPosition)
     {
@@ -777,6 +773,28 @@ bool St_Serial::Refill(uint32_t inWant)
     return true;
 }
 
+void St_Serial::ReplaceReadBuffer(uint32_t inSize)
+{
+    St_SerialChunk* chunk = mChunkPtr;
+    const uint32_t unread = Available();
+    St_SharedBuffer::Ref buffer = St_SharedBuffer::New(std::max({inSize, unread, cMinimumBuffer}));
+    if (unread)
+        std::memcpy(buffer->GetData(), chunk->mData + chunk->mReadPosition, unread);
+    chunk->FreeBuffer();
+    chunk->mData = buffer->GetData();
+    chunk->mReserved = buffer->GetSize();
+    chunk->mGrowSize = buffer->GetSize();
+    chunk->mUsed = unread;
+    chunk->mBorrowed = true;
+    mSharedBuffer = std::move(buffer);
+}
+
+bool St_Serial::IsReadBufferKept() const
+{
+    return mSharedBuffer && mChunkPtr->mData == mSharedBuffer->GetData() &&
+           mSharedBuffer->IsShared();
+}
+
 void St_Serial::ReadFromFile(uint8_t* outData, uint32_t inSize, uint32_t& outRead)
 {
     outRead = 0;
@@ -789,6 +807,8 @@ void St_Serial::ReadFromFile(uint8_t* outData, uint32_t inSize, uint32_t& outRea
 
 void St_Serial::ReadRestAndFill(uint8_t* outData, uint32_t inSize, uint32_t& outRead)
 {
+    if (IsReadBufferKept())
+        ReplaceReadBuffer(mChunkPtr->mReserved);
     St_SerialChunk* chunk = mChunkPtr;
     const uint64_t after = mFileRemaining > inSize ? mFileRemaining - inSize : 0;
     const auto fill =
@@ -1178,11 +1198,14 @@ bool St_Serial::Read(St_Serial& inSerial)
     uint32_t size = 0;
     if (!inSerial.PeekSize(size))
         return false;
-    // From a file the block is read into this stream's own buffer, sized for it.
+    // From a file the block is borrowed in the stream's buffer, or else read into this stream's
+    // own buffer, sized for it.
     if (inSerial.IsReadingFile() && !mChunkPtr->IsAttached())
     {
         if (size > UINT32_MAX - 5 || uint64_t(size) + 5 > inSerial.GetRemaining())
             return false;
+        if (BorrowFrom(inSerial, size))
+            return true;
         Reserve(size);
         const bool read = inSerial.ReadBlock(size, mChunkPtr->mData);
         mChunkPtr->mUsed = read ? size : 0;
@@ -1193,6 +1216,29 @@ bool St_Serial::Read(St_Serial& inSerial)
         return false;
     Reserve(size);
     Write(data, size);
+    return true;
+}
+
+bool St_Serial::BorrowFrom(St_Serial& inStream, uint32_t inSize)
+{
+    // A small block is copied rather than keep a whole buffer alive, and one too large for the
+    // buffer to take with room to spare is read straight from the file.
+    St_SerialChunk* in = inStream.mChunkPtr;
+    if (inSize < cBorrowedSize || !inStream.mSharedBuffer || inSize > in->mReserved / 4 ||
+        !inStream.Ensure(inSize + 5) || in->mData != inStream.mSharedBuffer->GetData())
+    {
+        return false;
+    }
+    FreeSubChunks();
+    St_SerialChunk* chunk = mChunkPtr;
+    chunk->FreeBuffer();
+    chunk->mData = in->mData + in->mReadPosition + 5;
+    chunk->mReserved = inSize;
+    chunk->mGrowSize = inSize;
+    chunk->mUsed = inSize;
+    chunk->mBorrowed = true;
+    mSharedBuffer = inStream.mSharedBuffer;
+    in->mReadPosition += inSize + 5;
     return true;
 }
 

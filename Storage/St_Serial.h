@@ -9,6 +9,7 @@
 #include "Storage/St_Arena.h"
 #include "Storage/St_EntryName.h"
 #include "Storage/St_Fragment.h"
+#include "Storage/St_SharedBuffer.h"
 
 #include <cstdint>
 #include <cstring>
@@ -111,6 +112,9 @@ struct St_SerialChunk
     uint32_t mReserved = 0;
     uint32_t mGrowSize = 0;
     uint32_t mReadPosition = 0;
+    // The buffer lies in a shared buffer that its stream holds (St_SharedBuffer): used as an
+    // owned one, but never freed.
+    bool mBorrowed = false;
 };
 
 class St_Serial : public St_Fragment
@@ -124,6 +128,9 @@ public:
     // Pieces up to this size are gathered in a file-writing stream's buffer; larger ones go to the
     // file straight from the caller's memory.
     static constexpr uint32_t cSmallPiece = 64;
+    // A serial fragment read from a file from this size on borrows its bytes in the reading
+    // stream's buffer (St_SharedBuffer).
+    static constexpr uint32_t cBorrowedSize = 4096;
 
     St_Serial();
     St_Serial(St_Serial&& inOther) noexcept;
@@ -390,6 +397,14 @@ private:
     {
         return mStorageMode == eStorageMode_FileRead && mFileHandle != Plt_File::cInvalidHandle;
     }
+    // Gives a file-reading stream a buffer of its own of inSize bytes (at least its unread bytes,
+    // which it holds at its start), in place of one that a serial may keep.
+    void ReplaceReadBuffer(uint32_t inSize);
+    // Whether a serial keeps the reading stream's buffer, which the stream then must not change.
+    bool IsReadBufferKept() const;
+    // Takes the serial fragment of inSize bytes at inStream's read position (past its header)
+    // where it lies in the stream's buffer; false, with nothing read, when it is not worth it.
+    bool BorrowFrom(St_Serial& inStream, uint32_t inSize);
     // Reads from the file, past the buffer, into outData (fewer bytes where the file ends), and
     // counts them off the file's remaining bytes; a failed read reports and raises
     // eStorageError_Read.
@@ -419,6 +434,9 @@ private:
     bool mFirstFill = false;
     int32_t mReadDepth = 0;
     St_Arena::Ref mArena;
+    // A file-reading stream's buffer, or the buffer that a serial read from one borrows its
+    // bytes in (its first chunk's, or one it has since replaced, until the serial goes).
+    St_SharedBuffer::Ref mSharedBuffer;
     // The names read lately (ReadName), in slots by their length and first and last characters.
     static constexpr uint32_t cNameSlots = 64;
     // After them, the name read last at each place of a storage (the first places).

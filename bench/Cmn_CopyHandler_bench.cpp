@@ -1,7 +1,11 @@
-// A show folder copied by the copy handler beside `cp -r` of the same folder, in alternating
+// A show folder copied by the copy handler beside two peers on the same folder, in alternating
 // blocks, on the temporary folder's disk and on tmpfs ($KESTRO_BENCH_TMPFS, else /dev/shm). The
-// handler flushes every file before it takes its final name; cp does not. max_stall_ms is the
-// longest the handler kept its thread (the GUI's) in one call.
+// handler flushes every file to the disk before it takes its final name. The first peer (peer_ns,
+// ratio) is `cp -r`, which leaves the copy in the page cache and writes nothing to the disk in its
+// time; the second (peer2_ns, ratio2) is `cp -r` followed by `sync -f` of the copy's file system,
+// which has the copy on the disk when it ends, as the handler has (it also writes whatever else
+// that file system holds unwritten). max_stall_ms is the longest the handler kept its thread (the
+// GUI's) in one call.
 #include "Filing/Cmn_CopyHandler.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Runs.h"
@@ -73,18 +77,27 @@ double CopyWithHandler(const std::string& inSource, const std::string& inDestina
     return result == eCopyProgress_Complete ? spent.count() : -1;
 }
 
-double CopyWithCp(const std::string& inSource, const std::string& inDestination)
+// Runs the tool to its end; whether it succeeded.
+bool RunTool(const char* const* inArgs)
+{
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, inArgs[0], nullptr, nullptr, const_cast<char**>(inArgs), environ) != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double CopyWithCp(const std::string& inSource, const std::string& inDestination, bool inSync)
 {
     fs::remove_all(inDestination);
     const auto start = BenchClock::now();
-    const char* args[] = {"cp", "-r", inSource.c_str(), inDestination.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "cp", nullptr, nullptr, const_cast<char**>(args), environ) != 0)
+    const char* copy[] = {"cp", "-r", inSource.c_str(), inDestination.c_str(), nullptr};
+    const char* sync[] = {"sync", "-f", inDestination.c_str(), nullptr};
+    if (!RunTool(copy) || (inSync && !RunTool(sync)))
         return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
     const std::chrono::duration<double, std::nano> spent = BenchClock::now() - start;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? spent.count() : -1;
+    return spent.count();
 }
 
 void CopyShowFolder(benchmark::State& ioState, const std::string& inBase)
@@ -96,7 +109,8 @@ void CopyShowFolder(benchmark::State& ioState, const std::string& inBase)
     double maxStallMs = 0;
     KtBench::InterleaveTimed(
         ioState, [&] { return CopyWithHandler(root + "/Shows", root + "/Copy", maxStallMs); },
-        [&] { return CopyWithCp(root + "/Shows", root + "/CpCopy"); });
+        [&] { return CopyWithCp(root + "/Shows", root + "/CpCopy", false); },
+        [&] { return CopyWithCp(root + "/Shows", root + "/CpCopy", true); });
     ioState.counters["max_stall_ms"] = maxStallMs;
     fs::remove_all(root);
 }

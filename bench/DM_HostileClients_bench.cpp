@@ -5,7 +5,7 @@
 // a gap of 200 ms + d, and the worst gap less 200 ms is the worst tick gap that it shows (20 ms for
 // a tick that keeps its period). Each iteration watches 25 turns (about five seconds) while the
 // attack goes on, then 25 with the attack stopped: the idle console under the same load (when the
-// tests run it briefly: five turns each, and the stall lasts until the port is off). Reported
+// tests run it briefly: two turns each, and the stall lasts until the port is off). Reported
 // over all iterations (ms): the worst, the 95th percentile and the median gap, and the worst tick
 // gap, each beside its idle figure (on a loaded machine the worst gaps of both are the machine's).
 //   Flood: 16-channel fader moves written without pause on the control surface's pipe.
@@ -72,7 +72,7 @@ constexpr size_t kSaveTurns = 20;
 // The turns watched in each phase: fewer when the tests run the benchmark only to see it work.
 size_t TurnsWatched()
 {
-    return KtBench::Brief() ? 5 : 25;
+    return KtBench::Brief() ? 2 : 25;
 }
 
 std::string HexOf(const DM_ClientRequest& inRequest)

@@ -1,7 +1,8 @@
 // The period of the data model's 20 ms tick on its event thread: idle, and while a client floods
 // its request pipe as fast as it can write (the pipe registered before the timer, as the data
 // model registers its request pipes before it creates the timer). Counters: the mean, 99th
-// percentile and largest interval between two ticks, in milliseconds, over 100 ticks.
+// percentile and largest interval between two ticks, in milliseconds, over 100 ticks (ten when
+// the tests run it briefly).
 #include "IPC/IPC_NamedPipe.h"
 #include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_Time.h"
@@ -21,7 +22,7 @@
 namespace
 {
 constexpr const char* kName = "Kestro Pipe TickBench->DM";
-constexpr int kTicks = 100;
+const size_t gTicks = KtBench::Brief() ? 10 : 100;
 constexpr uint32_t kBound = 10000;
 
 struct Kt_Ticks
@@ -34,7 +35,7 @@ void Tick(void* inTicks)
 {
     Kt_Ticks& ticks = *static_cast<Kt_Ticks*>(inTicks);
     ticks.mTimes.push_back(Cmn_Time::GetInMicroseconds());
-    if (ticks.mTimes.size() == kTicks + 1)
+    if (ticks.mTimes.size() == gTicks + 1)
         ticks.mDone.Set();
 }
 
@@ -62,7 +63,7 @@ void BM_TickPeriod(benchmark::State& ioState)
         manager.RegisterHandler(&reader);
         Kt_Ticks ticks;
         ticks.mDone.CreateUnnamed(true, false);
-        ticks.mTimes.reserve(kTicks + 1);
+        ticks.mTimes.reserve(gTicks + 1);
         IPC_Timer timer(20, Tick, &ticks);
         manager.StartEventThread(Cmn_ThreadPriority());
 
@@ -90,7 +91,7 @@ void BM_TickPeriod(benchmark::State& ioState)
         manager.UnregisterHandler(&reader);
         if (!done)
         {
-            ioState.SkipWithError("the tick did not come 100 times within 30 s");
+            ioState.SkipWithError("the ticks did not all come within 30 s");
             return;
         }
         std::vector<double> periods;

@@ -7,10 +7,10 @@
 // a second its share of one core is 70 x its CPU time (core_pct).
 //
 // MeterThreadOnCards: the real data model on simulated cards (foh-two-card), after its start:
-// each iteration watches 350 passes (about 5 s) through the meter event, and reports the period
-// between two events (median and quartiles, ms) and the Meter thread's share of one core over the
-// window, from the kernel's count of the thread's CPU time (10 ms ticks, so a share is known to
-// about 0.2 % over the window).
+// each iteration watches 350 passes (about 5 s; 35 when the tests run it briefly) through the
+// meter event, and reports the period between two events (median and quartiles, ms) and the Meter
+// thread's share of one core over the window, from the kernel's count of the thread's CPU time
+// (10 ms ticks, so a share is known to about 0.2 % over the 5 s window).
 //
 // MeterLatencyOnCards (below) times a meter pair from the DSP to its record in the console block.
 #include "IPC/IPC_Event.h"
@@ -54,7 +54,7 @@ namespace
 {
 constexpr uint32_t kMasterBits = 369144;
 constexpr int kLineBound = 60000;
-constexpr int kPassesPerWindow = 350;
+const int gPassesPerWindow = KtBench::Brief() ? 35 : 350;
 constexpr int kPasses = 500;
 
 // 70 x the CPU time of one iteration, in per cent of one core.
@@ -191,7 +191,7 @@ void MeterThreadOnCards(benchmark::State& ioState)
         const double cpuBefore = ThreadCPUSeconds(mixcore.Pid(), "Meter");
         auto last = std::chrono::steady_clock::now();
         const auto first = last;
-        for (int pass = 0; pass < kPassesPerWindow; ++pass)
+        for (int pass = 0; pass < gPassesPerWindow; ++pass)
         {
             if (!meters.WaitForEvent(1000))
                 return ioState.SkipWithError("a meter pass did not come");

@@ -2,6 +2,14 @@
 // object adopted as a screen adopts what it shows, beside `find` on the same tree, in alternating
 // blocks. And the time from an outside change to the observer's notice on a monitored folder:
 // notice_ms_median and notice_ms_max.
+//
+// `find` with no test or action does less than the scan: it reads each folder's entries (names
+// and kinds, which the folder listing gives) and the status of the folders only, never of a file,
+// so it leaves out the 10,000 file status reads (fstatat: size, write time, permissions) that the
+// scan needs for every item, and makes no objects. A second peer does read them:
+// `find -printf "%s %T@ %m\n"` (size, write time, mode of every entry, its lines to /dev/null),
+// in BM_FirstScanBesideFindWithStatus. Both run on a warm cache (the tree was just written):
+// a cold one would need the machine's caches dropped, which disturbs whatever else runs on it.
 #include "Filing/FL_Collection.h"
 #include "Kt_Interleaved.h"
 #include "Kt_Runs.h"
@@ -81,16 +89,19 @@ double ScanWithCollections(const std::string& inRoot, size_t& outObjects)
     return spent.count();
 }
 
-double ScanWithFind(const std::string& inRoot)
+// `find` on the tree with the further arguments, its output to /dev/null.
+double ScanWithFind(const std::string& inRoot, std::vector<const char*> inArguments = {})
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const char* args[] = {"find", inRoot.c_str(), nullptr};
+    std::vector<const char*> args{"find", inRoot.c_str()};
+    args.insert(args.end(), inArguments.begin(), inArguments.end());
+    args.push_back(nullptr);
     const auto start = BenchClock::now();
     pid_t pid = 0;
     const int spawned =
-        posix_spawnp(&pid, "find", &actions, nullptr, const_cast<char**>(args), environ);
+        posix_spawnp(&pid, "find", &actions, nullptr, const_cast<char**>(args.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;
@@ -116,6 +127,21 @@ void BM_FirstScan(benchmark::State& ioState)
     KtBench::InterleaveTimed(
         ioState, [&] { return ScanWithCollections(root, objects); },
         [&] { return ScanWithFind(root); });
+    ioState.counters["objects"] = static_cast<double>(objects);
+    fs::remove_all(root);
+}
+
+// The same scan beside a `find` that reads the status of every entry, as the scan does.
+void BM_FirstScanBesideFindWithStatus(benchmark::State& ioState)
+{
+    const std::string root = BenchRoot("scan-status-bench");
+    MakeTree(root);
+    size_t objects = 0;
+    KtBench::InterleaveTimed(
+        ioState, [&] { return ScanWithCollections(root, objects); },
+        [&] {
+            return ScanWithFind(root, {"-printf", "%s %T@ %m\\n"});
+        });
     ioState.counters["objects"] = static_cast<double>(objects);
     fs::remove_all(root);
 }
@@ -155,6 +181,9 @@ void BM_OutsideChangeToNotice(benchmark::State& ioState)
 }
 
 BENCHMARK(BM_FirstScan)->Iterations(KtBench::Runs(9))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstScanBesideFindWithStatus)
+    ->Iterations(KtBench::Runs(9))
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutsideChangeToNotice)->Iterations(KtBench::Runs(50))->Unit(benchmark::kMillisecond);
 } // namespace
 

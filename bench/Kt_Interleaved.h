@@ -8,11 +8,60 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace KtBench
 {
+namespace Detail
+{
+inline double Quantile(std::vector<double> inValues, size_t inQuarters)
+{
+    const auto at = inValues.begin() + (inValues.size() - 1) * inQuarters / 4;
+    std::nth_element(inValues.begin(), at, inValues.end());
+    return *at;
+}
+
+// The peer's median time and the median and quartiles of the subject's ratios to it, under the
+// counters' names with inSuffix.
+inline void ReportPeer(benchmark::State& ioState, const std::vector<double>& inSubject,
+                       const std::vector<double>& inPeer, const std::string& inSuffix)
+{
+    std::vector<double> ratio;
+    for (size_t i = 0; i < inSubject.size(); ++i)
+        ratio.push_back(inSubject[i] / inPeer[i]);
+    ioState.counters["peer" + inSuffix + "_ns"] = Quantile(inPeer, 2);
+    ioState.counters["ratio" + inSuffix] = Quantile(ratio, 2);
+    ioState.counters["ratio" + inSuffix + "_q1"] = Quantile(ratio, 1);
+    ioState.counters["ratio" + inSuffix + "_q3"] = Quantile(ratio, 3);
+}
+
+// Runs the subject, then each peer, for every iteration; false when a block failed.
+template <class Subject, class... Peers>
+bool RunInterleaved(benchmark::State& ioState, std::vector<double>& outSubject,
+                    std::vector<std::vector<double>>& outPeers, Subject& inSubject,
+                    Peers&... inPeers)
+{
+    outPeers.assign(sizeof...(Peers), {});
+    for (auto _ : ioState)
+    {
+        const double subjectNs = inSubject();
+        const double peerNs[] = {subjectNs < 0 ? -1 : inPeers()...};
+        if (subjectNs < 0 || *std::min_element(std::begin(peerNs), std::end(peerNs)) < 0)
+        {
+            ioState.SkipWithError("a block failed");
+            return false;
+        }
+        outSubject.push_back(subjectNs);
+        for (size_t i = 0; i < sizeof...(Peers); ++i)
+            outPeers[i].push_back(peerNs[i]);
+    }
+    ioState.counters["subject_ns"] = Quantile(outSubject, 2);
+    return true;
+}
+} // namespace Detail
+
 // Runs inSubject, then inPeer, for every iteration of the state; each is a callable() returning
 // the time of its operation in ns, negative on failure (for operations that time only part of
 // what they do, as a start timed to its first frame and not its quit). Reports the subject's and
@@ -21,31 +70,25 @@ namespace KtBench
 template <class Subject, class Peer>
 void InterleaveTimed(benchmark::State& ioState, Subject inSubject, Peer inPeer)
 {
-    std::vector<double> subject, peer, ratio;
-    for (auto _ : ioState)
-    {
-        const double subjectNs = inSubject();
-        const double peerNs = subjectNs < 0 ? -1 : inPeer();
-        if (peerNs < 0)
-        {
-            ioState.SkipWithError("a block failed");
-            return;
-        }
-        subject.push_back(subjectNs);
-        peer.push_back(peerNs);
-        ratio.push_back(subjectNs / peerNs);
-    }
-    auto quantile = [](std::vector<double> inValues, size_t inQuarters)
-    {
-        const auto at = inValues.begin() + (inValues.size() - 1) * inQuarters / 4;
-        std::nth_element(inValues.begin(), at, inValues.end());
-        return *at;
-    };
-    ioState.counters["subject_ns"] = quantile(subject, 2);
-    ioState.counters["peer_ns"] = quantile(peer, 2);
-    ioState.counters["ratio"] = quantile(ratio, 2);
-    ioState.counters["ratio_q1"] = quantile(ratio, 1);
-    ioState.counters["ratio_q3"] = quantile(ratio, 3);
+    std::vector<double> subject;
+    std::vector<std::vector<double>> peers;
+    if (Detail::RunInterleaved(ioState, subject, peers, inSubject, inPeer))
+        Detail::ReportPeer(ioState, subject, peers[0], "");
+}
+
+// The same with a second peer run after the first in each iteration, for a subject that does
+// more than the first peer can be asked to: its figures are the counters peer2_ns, ratio2,
+// ratio2_q1 and ratio2_q3.
+template <class Subject, class Peer, class SecondPeer>
+void InterleaveTimed(benchmark::State& ioState, Subject inSubject, Peer inPeer,
+                     SecondPeer inSecondPeer)
+{
+    std::vector<double> subject;
+    std::vector<std::vector<double>> peers;
+    if (!Detail::RunInterleaved(ioState, subject, peers, inSubject, inPeer, inSecondPeer))
+        return;
+    Detail::ReportPeer(ioState, subject, peers[0], "");
+    Detail::ReportPeer(ioState, subject, peers[1], "2");
 }
 
 // Runs inBlock of inSubject, then inBlock of inPeer, for every iteration of the state; each is a

@@ -2,9 +2,12 @@
 // file I/O doing the same work, in alternating blocks under the same load (Kt_Interleaved.h): the
 // save beside writing the same bytes to a temporary file, syncing it to the disk, renaming it over
 // the target and syncing the folder, as the save does, on the disk and on tmpfs; the load beside
-// one read() of the file into memory. Then: loading one long text against the same bytes in short
-// texts, and listing the difference of a large array against writing the same text where no chunk
-// chain grows. Every file lies in folders of this run, removed at its end.
+// one read() of the file into memory. That peer only brings the bytes in: it leaves out decoding
+// them into a tree (2,000 storages of five entries, their names, texts and 32,000 array values),
+// the tree's memory and its release, and the document's own making and ending (its save thread's
+// events), which the timed load does each time. Then: loading one long text against the same bytes
+// in short texts, and listing the difference of a large array against writing the same text where
+// no chunk chain grows. Every file lies in folders of this run, removed at its end.
 #include "Kt_Interleaved.h"
 #include "Kt_Pinning.h"
 #include "Kt_PlainFile.h"

@@ -65,6 +65,7 @@
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_OSRelease.h"
 #include "Platform/Plt_Thread.h"
 #include "Shared/LS_PresetCollections.h"
 #include "Shared/LS_RemoteProcess.h"
@@ -281,8 +282,7 @@ EGUI_StartResult CGUIApp::InitInstance(bool inAlreadyRunning)
     if (!mObservatory)
         mObservatory = std::make_unique<FL_ObservatoryInternals>();
     ImportPresetsOnce();
-    if (LS_Startel::IsXPEmbedded())
-        GUI_CheckBIOS(*mConsole);
+    GUI_CheckOperatingSystem(*mConsole, LS_Startel::IsXPEmbedded(), Plt_GetServicePackText);
     new GUI_SyncWatcher(mConsole->mClientSync, [] { theApp.RefreshAllPages(); });
     mPaliskWatcher = std::make_unique<GUI_PaliskWindowWatcher>(
         [this] { return mFrameProperties.GetRackState(); });
@@ -344,11 +344,14 @@ EGUI_StartResult CGUIApp::CreateWindows()
                              mDisplay->FrameBuffer().Height()};
     const Plt_Rect primary = mDisplay->GetScreens().mPrimary;
     const bool holdsConsole = primary.Width() >= 1024 && primary.Height() >= 768;
-    // The offline editor on a larger screen is a frame the user moves; the console's own screen
-    // (and one of exactly its size) shows the borderless window at the screen's top-left.
+    const EGUI_HostChoice choice = GUI_ChooseHost(LS_Startel::IsStandAlone(), primary);
+    if (choice == eGUI_HostChoice_ScreenTooSmall)
+    {
+        GUI_RefuseSmallScreen();
+        return eGUI_StartResult_Refused;
+    }
     GUI_StandAloneFrame* frame = nullptr;
-    if (LS_Startel::IsStandAlone() && holdsConsole &&
-        (primary.Width() != 1024 || primary.Height() != 768))
+    if (choice == eGUI_HostChoice_StandAloneFrame)
     {
         auto standAlone = std::make_unique<GUI_StandAloneFrame>(*mDisplay, gGUISettings);
         frame = standAlone.get();

@@ -348,6 +348,38 @@ int32_t GUI_CheckBIOS(const DM_SharedConsole& inConsole)
     return eBIOSUpdate_None;
 }
 
+// ---- Operating system
+
+namespace
+{
+// The service pack the console's software needs of its operating system.
+constexpr int32_t cNeededServicePack = 2;
+
+int32_t ServicePackNumber(const std::string& inText)
+{
+    const char last = inText.empty() ? '0' : inText.back();
+    return last >= '0' && last <= '9' ? last - '0' : 0;
+}
+} // namespace
+
+void GUI_CheckOperatingSystem(const DM_SharedConsole& inConsole, bool inEmbedded,
+                              const std::function<std::string()>& inReadServicePack)
+{
+    if (!inEmbedded)
+        return;
+    GUI_CheckBIOS(inConsole);
+    if (ServicePackNumber(inReadServicePack()) >= cNeededServicePack)
+        return;
+    auto* alert = new GUI_Alert(1, "Incompatible OS Version",
+                                "This version of the software is incompatible with the version "
+                                "of the OS that is currently installed.\n\nTo fix the problem, "
+                                "please update your system using the System Restore CD that "
+                                "corresponds to this version of the software.",
+                                "", "OK");
+    alert->SetDeleteWhenClosed(true);
+    alert->Open();
+}
+
 // ---- Installation
 
 void GUI_InstallHardwareAlerts(DM_SharedConsole& inConsole, bool inStandAlone)

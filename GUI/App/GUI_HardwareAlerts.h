@@ -6,6 +6,8 @@
 #include "GUI/Client/GUI_DMAlert.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 class DM_SharedConsole;
 
@@ -84,6 +86,13 @@ private:
 // "<main rack> BIOS Outdated", an alert that goes once it is closed. 0 when it raised the alert or
 // the board is not known, else what the BIOS check found (none or a recommended update).
 int32_t GUI_CheckBIOS(const DM_SharedConsole& inConsole);
+
+// The operating-system check at start-up, on the console's own machine only (inEmbedded): the
+// BIOS check, then the service pack of the operating system (inReadServicePack, asked only
+// there): when the last character of its text, read as a number, is below 2 (none reads 0),
+// "Incompatible OS Version", an alert that goes once it is closed.
+void GUI_CheckOperatingSystem(const DM_SharedConsole& inConsole, bool inEmbedded,
+                              const std::function<std::string()>& inReadServicePack);
 
 // Builds the hardware alerts on the console's properties (start-up, before the pipes connect); the
 // stage racks' checks only with hardware (not stand-alone).

@@ -1,8 +1,10 @@
 #include "GUI/App/GUI_StandAloneFrame.h"
 
+#include "LSCmn/Cmn_Dialog.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/GUI/Plt_WindowTypes.h"
+#include "Shared/LS_Startel.h"
 
 namespace
 {
@@ -11,6 +13,30 @@ constexpr int32_t cClientHeight = 768;
 // A point this close to a display's right or bottom edge would leave the frame all but off it.
 constexpr int32_t cEdgeMargin = 5;
 } // namespace
+
+EGUI_HostChoice GUI_ChooseHost(bool inStandAlone, const Plt_Rect& inPrimary)
+{
+    if (!inStandAlone)
+        return eGUI_HostChoice_Background;
+    const int32_t width = inPrimary.Width();
+    const int32_t height = inPrimary.Height();
+    if (width < cClientWidth || height < cClientHeight)
+        return eGUI_HostChoice_ScreenTooSmall;
+    return width == cClientWidth && height == cClientHeight ? eGUI_HostChoice_Background
+                                                            : eGUI_HostChoice_StandAloneFrame;
+}
+
+void GUI_RefuseSmallScreen()
+{
+    constexpr uint32_t cExclamation = 48;
+    Cmn_Dialog::AskUser(
+        "The Tolva graphical user interface requires a resolution of at least 1024 by 768 pixels. "
+        "You may be able to change the screen resolution using Windows' Display control panel, in "
+        "the Settings tab.  \n\nPlease start Tolva again once you have an appropriate "
+        "resolution.  ",
+        "Can't Run Tolva", cExclamation, "OK");
+    LS_Startel::Request(eStartelCommand_QuitAll, 0);
+}
 
 Plt_Point GUI_StandAloneFramePlace(const std::optional<Plt_Point>& inSaved,
                                    const Plt_Screens& inScreens)

@@ -17,6 +17,21 @@ class Cmn_Registry;
 Plt_Point GUI_StandAloneFramePlace(const std::optional<Plt_Point>& inSaved,
                                    const Plt_Screens& inScreens);
 
+// The host window the GUI starts in on the primary display. The console's own screen (and one of
+// exactly its size) takes the borderless window at its top-left; the offline editor on a larger
+// screen takes the frame; the offline editor cannot run on a smaller one. On the console's
+// machine the borderless window is used whatever the screen (shown scaled down when smaller).
+enum EGUI_HostChoice : int32_t
+{
+    eGUI_HostChoice_Background,
+    eGUI_HostChoice_StandAloneFrame,
+    eGUI_HostChoice_ScreenTooSmall,
+};
+EGUI_HostChoice GUI_ChooseHost(bool inStandAlone, const Plt_Rect& inPrimary);
+
+// Tells the user that the screen is too small and asks the launcher to quit every program.
+void GUI_RefuseSmallScreen();
+
 class GUI_StandAloneFrame : public GUI_HostWindow
 {
 public:

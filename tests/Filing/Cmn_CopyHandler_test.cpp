@@ -222,6 +222,35 @@ TEST_F(Cmn_CopyHandlerTest, ACancelledCopyLeavesTheTargetAsItWasAndNoTemporaryFi
     EXPECT_FALSE(fs::exists(mRoot + "/C"));
 }
 
+// A caller that waited elsewhere meanwhile learns how the operation ended, once: one carried to
+// its end by the event manager, one cancelled (a failure to it, never done).
+TEST_F(Cmn_CopyHandlerTest, AWaitAfterTheOperationEndedUnseenTellsThatEnd)
+{
+    Kt::WriteTree(mRoot + "/A", {{"a.kro", "a", 9}});
+    Cmn_CopyHandler handler;
+    const std::string a = mRoot + "/A";
+    for (const ECopyProgress end : {eCopyProgress_Complete, eCopyProgress_Failure})
+    {
+        fs::remove_all(mRoot + "/B");
+        ASSERT_EQ(eCopyProgress_InProgress,
+                  handler.MergeCopy(a.c_str(), (mRoot + "/B").c_str(), nullptr));
+        if (end == eCopyProgress_Failure)
+            handler.Cancel();
+        while (handler.IsBusy())
+            ASSERT_NE(eIF_Event_Error, gIF_EventManager->ProcessOneEvent(10000));
+        EXPECT_EQ(end, handler.WaitAndContinue());
+        EXPECT_EQ(eCopyProgress_Complete, handler.WaitAndContinue()) << "told once";
+        EXPECT_EQ(end == eCopyProgress_Complete, fs::exists(mRoot + "/B/a.kro"));
+    }
+    // A new operation starts with nothing left to tell.
+    const std::string c = mRoot + "/C";
+    ASSERT_EQ(eCopyProgress_InProgress, handler.MergeCopy(a.c_str(), c.c_str(), nullptr));
+    handler.Cancel();
+    ASSERT_EQ(eCopyProgress_InProgress, handler.MergeCopy(a.c_str(), c.c_str(), nullptr));
+    EXPECT_EQ(eCopyProgress_Complete, handler.RunToCompletion());
+    EXPECT_TRUE(fs::exists(c + "/a.kro"));
+}
+
 TEST_F(Cmn_CopyHandlerTest, MultiCopyItemsMustLieInsideTheSourceRoot)
 {
     Kt::WriteTree(mRoot, {{"Shows/a.kro", "a", 1}, {"Shows2/b.kro", "b", 1}, {"Other/c", "c", 1}});

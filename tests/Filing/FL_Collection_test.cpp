@@ -96,6 +96,32 @@ TEST(FL_Collection, ARescanKeepsObjectsAndTellsOnlyRealChanges)
     EXPECT_EQ(folder->mItems.GetSelectedCount(), 0u);
 }
 
+// More entries than the system gives in one read of a folder: none is lost or doubled, each has
+// its own size, names beyond ASCII arrive in the system's code page and links stay out.
+TEST(FL_Collection, ALargeFolderListsEveryEntryOnceWithItsSize)
+{
+    const std::string root = Kt::FreshFolder("large");
+    constexpr int cCount = 600;
+    const std::string padding(60, 'x');
+    for (int i = 0; i < cCount; ++i)
+        Write(root + "/" + std::to_string(1000 + i) + padding + ".kro", std::string(i % 50, 'd'));
+    Write(root + "/Caf\xc3\xa9.kro", "utf");
+    fs::create_symlink(root + "/1000" + padding + ".kro", root + "/link.kro");
+    CollectionPtr folder = Open(root);
+    folder->ScanWithCallback(&Kt::AdoptObject, 0);
+    ASSERT_EQ(folder->mItems.size(), static_cast<size_t>(cCount + 1));
+    for (int i = 0; i < cCount; ++i)
+    {
+        const FL_Item* item = folder->GetItem(static_cast<size_t>(i));
+        ASSERT_STREQ(item->GetName().c_str(),
+                     (std::to_string(1000 + i) + padding + ".kro").c_str());
+        EXPECT_EQ(item->GetFileSize(), static_cast<uint64_t>(i % 50)) << i;
+    }
+    EXPECT_NE(folder->FindItem("CAF\xc9.KRO"), nullptr);
+    EXPECT_EQ(folder->FindItem("link.kro"), nullptr);
+    TakeLog();
+}
+
 TEST(FL_Collection, WithoutACallbackObjectsAreRememberedButNotListed)
 {
     const std::string root = Kt::FreshFolder("unobserved");

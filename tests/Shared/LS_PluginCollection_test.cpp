@@ -2,6 +2,7 @@
 // disables and deletes them and names them after their installers; the installed installers
 // remove on uninstall exactly the files that no other installer brings, between their scripts.
 #include "Filing/Cmn_CopyHandler.h"
+#include "LSCmn/Cmn_EventManager.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_File.h"
 #include "Shared/LS_FolderFinder.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -442,6 +444,83 @@ TEST_F(LS_InstallerInstallTest, AnIncompleteInstallerIsRefusedBeforeAnythingIsCo
         available->Install(available->FindCollection("Delay")->AsInstaller(), nullptr, 0, 100));
     EXPECT_THAT(refused.Since(),
                 HasSubstr("GetCollectionType() == eLS_CollectionType_InstalledPluginInstaller"));
+}
+
+// The ways the screen's wait for a copy's transfer can go, and what the install makes of each.
+enum class ECopyWait
+{
+    Served,      // the screen is served until the transfer ends
+    CarriedOn,   // the serving itself carries the copy on to its end (a loop of the screen's)
+    CancelledBy, // the copy is cancelled from the screen meanwhile
+    GivenUp,     // the program's end cuts the wait short
+};
+ECopyWait sCopyWait = ECopyWait::Served;
+int sWaitsWhileCopying = 0;
+
+bool ServeScreenUntil(Plt_Waitable inWaitable)
+{
+    if (gIF_CopyHandler->IsBusy())
+        ++sWaitsWhileCopying;
+    switch (sCopyWait)
+    {
+    case ECopyWait::CarriedOn:
+        while (gIF_CopyHandler->IsBusy())
+            if (gIF_EventManager->ProcessOneEvent(10000) == eIF_Event_Error)
+                return false;
+        break;
+    case ECopyWait::CancelledBy:
+        gIF_CopyHandler->Cancel();
+        break;
+    case ECopyWait::GivenUp:
+        return false;
+    case ECopyWait::Served:
+        break;
+    }
+    return Plt_WaitAny(&inWaitable, 1, kPlt_Infinite) == 0;
+}
+
+// Each copy of an install waits for its transfers through the screen's wait, and the install
+// goes on only when the copy ended complete, whoever carried it there.
+TEST_F(LS_InstallerInstallTest, TheCopiesWaitWhileTheScreenIsServedAndTellTheirEnd)
+{
+    std::unique_ptr<Cmn_EventManager> manager;
+    if (!gIF_EventManager)
+        manager = std::make_unique<Cmn_EventManager>();
+    Installer("Delay", {"Delay.rvk"}, {"Halvorn/Delay/Delay.dll"});
+    Kt::Owned<LS_PluginCollection> plugins = Plugins();
+    LS_InstallerCollection* installed = plugins->GetInstallers();
+    LS_InstallerItem* delay = installed->FindCollection("Delay")->AsInstaller();
+    LS_InstallerCollection::SetEventWait(&ServeScreenUntil);
+    struct Case
+    {
+        ECopyWait mWait;
+        bool mInstalled;
+        const char* mTrace; // a failed verification the install traces
+    } cases[] = {
+        {ECopyWait::Served, true, nullptr},
+        {ECopyWait::CarriedOn, true, nullptr},
+        {ECopyWait::CancelledBy, false, "progress == eCopyProgress_Complete"},
+        {ECopyWait::GivenUp, false,
+         "theApp.ProcessMessagesUntilEvent(gIF_CopyHandler->GetAsyncIOHandle())"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.mWait));
+        fs::remove_all(mPlugIns);
+        fs::remove_all(mPrograms + "Halvorn");
+        sCopyWait = c.mWait;
+        sWaitsWhileCopying = 0;
+        KtLog::Mark mark;
+        EXPECT_EQ(c.mInstalled, installed->Install(delay, nullptr, 0, 100));
+        EXPECT_GT(sWaitsWhileCopying, 0);
+        EXPECT_FALSE(gIF_CopyHandler->IsBusy());
+        EXPECT_EQ(c.mInstalled, fs::exists(mPlugIns + "Delay.rvk"));
+        EXPECT_EQ(c.mInstalled, fs::exists(mPrograms + "Halvorn/Delay/Delay.dll"))
+            << "no copy after one that did not end complete";
+        if (c.mTrace)
+            EXPECT_THAT(mark.Since(), HasSubstr(c.mTrace));
+    }
+    LS_InstallerCollection::SetEventWait(nullptr);
 }
 
 // Run by the test below from a copy of this program installed with the registry tool in the

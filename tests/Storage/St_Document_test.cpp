@@ -590,6 +590,62 @@ TEST_F(St_DocumentTest, BlocksArraysAndNamesAcrossTheReadBufferLoadWhole)
     EXPECT_EQ(KtSt::Encode(loaded.GetDocument()), KtSt::Encode(content));
 }
 
+// Large serials keep their bytes in the load's read buffers: the buffers they lie in must outlive
+// the document, never be refilled under them, and take a change to one serial as that serial's
+// alone. Sizes below, at and above what is borrowed, over several buffers' worth of file.
+TEST_F(St_DocumentTest, SerialsKeptFromALoadKeepTheirBytes)
+{
+    St_Document document(cExtension);
+    Place(document, "Kept.kro");
+    std::mt19937 random(5);
+    auto* serials = document.GetDocument().ProvideElement<St_Array<St_Serial>>("Serials");
+    std::vector<Bytes> contents;
+    for (uint32_t i = 0; i < 120; ++i)
+        contents.emplace_back(i % 7 == 0 ? 4095 : i % 11 == 0 ? 300000 : 4096 + random() % 60000);
+    serials->SetSize(uint32_t(contents.size()));
+    for (uint32_t i = 0; i < contents.size(); ++i)
+    {
+        for (auto& byte : contents[i])
+            byte = static_cast<uint8_t>(random());
+        (*serials)[i].Reserve(uint32_t(contents[i].size()));
+        (*serials)[i].Write(contents[i].data(), uint32_t(contents[i].size()));
+    }
+    ASSERT_EQ(Save(document), eSTResult_Success);
+
+    std::vector<St_Serial> kept(contents.size());
+    {
+        St_Document loaded(cExtension);
+        Place(loaded, "Kept.kro");
+        ASSERT_EQ(loaded.Load(false), eSTResult_Success);
+        auto* read = loaded.GetDocument().FindElement<St_Array<St_Serial>>("Serials");
+        ASSERT_NE(read, nullptr);
+        ASSERT_EQ(read->GetSize(), contents.size());
+        for (uint32_t i = 0; i < contents.size(); ++i)
+            kept[i] = std::move((*read)[i]);
+    }
+    auto bytesOf = [](const St_Serial& inSerial)
+    {
+        Bytes bytes;
+        for (const St_SerialChunk* chunk = inSerial.GetFirstChunk(); chunk;
+             chunk = chunk->mSubChunk)
+            bytes.insert(bytes.end(), chunk->mData, chunk->mData + chunk->mUsed);
+        return bytes;
+    };
+    for (uint32_t i = 0; i < contents.size(); ++i)
+        ASSERT_EQ(bytesOf(kept[i]), contents[i]) << "serial " << i;
+
+    // Rewritten in its own room, then grown past it: the neighbours stay as they were.
+    for (uint32_t i : {1u, 2u})
+    {
+        kept[i].Reserve(uint32_t(contents[i].size()));
+        const Bytes rewritten(contents[i].size() + 100, uint8_t(0xA5));
+        kept[i].Write(rewritten.data(), uint32_t(rewritten.size()));
+        contents[i] = rewritten;
+    }
+    for (uint32_t i = 0; i < contents.size(); ++i)
+        EXPECT_EQ(bytesOf(kept[i]), contents[i]) << "serial " << i;
+}
+
 // One nesting limit serves saving and loading: what the load would refuse is not saved, and the
 // file already at the target stays as it was.
 TEST_F(St_DocumentTest, StoragesNestedBeyondWhatLoadsAreNotSaved)

@@ -82,7 +82,7 @@ void ShowFailedMembers(const Cmn_String& inTitle, const Cmn_String& inText)
     slot.Get()->Open();
 }
 
-// An installer's program runs while the screen goes on being drawn.
+// An installer's program or a copy's transfer runs while the screen goes on being drawn.
 bool ServeScreenUntil(Plt_Waitable inWaitable)
 {
     return GUI_Shell::Get().ServeMessagesUntil(inWaitable);

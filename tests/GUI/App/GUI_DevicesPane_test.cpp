@@ -5,7 +5,6 @@
 // word; CRC errors that the cards' first snake reports raise the snake's alert at ten, not nine.
 #include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_ClientRequest.h"
-#include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_TestEnv.h"
@@ -15,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 using testing::HasSubstr;
@@ -49,34 +47,12 @@ protected:
     void SetUp() override
     {
         Kt::GUIProgramsTest::SetUp();
-        ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-two-card"}));
-        // The data model opens the cards' driver library that lies beside it.
-        namespace fs = std::filesystem;
-        const fs::path folder = Kt::HomeFolder() + "/console";
-        fs::create_directories(folder);
-        fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore",
-                      fs::copy_options::overwrite_existing);
-        fs::remove(folder / "libQEL.so");
-        fs::create_symlink(fs::canonical(Kt::BinFolder() + "/../lib/libQEL.so"),
-                           folder / "libQEL.so");
-        mProgram = (folder / "Mixcore").string();
-        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-        ASSERT_TRUE(Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0)));
+        ASSERT_NO_FATAL_FAILURE(UseCards());
     }
     void TearDown() override
     {
         mSurface.reset();
         Kt::GUIProgramsTest::TearDown();
-        Plt_DSPSimBlock::Remove();
-    }
-    void StartDataModelOnCards()
-    {
-        mDataModel = std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{"reset"});
-        OpenConsole();
-        if (mConsole)
-        {
-            ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
-        }
     }
     bool Until(const std::function<bool()>& inTest)
     {
@@ -122,7 +98,6 @@ protected:
                settings.Read("Layout Auto-Approved Once", approved) && approved;
     }
 
-    std::string mProgram;
     std::unique_ptr<Kt::DMClientPeer> mSurface;
 };
 } // namespace

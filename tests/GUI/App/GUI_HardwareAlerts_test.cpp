@@ -289,4 +289,64 @@ TEST_F(GUI_HardwareAlertsTest, AnOutdatedBIOSRaisesAnAlertThatGoesWhenClosed)
     }
 }
 
+// On the console's own machine the start-up checks the BIOS, then the service pack: one below 2
+// raises "Incompatible OS Version", which goes once closed. Elsewhere nothing is asked of the
+// system at all.
+TEST_F(GUI_HardwareAlertsTest, AServicePackBelowTwoRaisesItsAlertOnlyOnTheConsolesMachine)
+{
+    Kt::FakeFirmware firmware;
+    // A board whose BIOS needs its critical update, so that the BIOS check's alert shows too.
+    firmware.Set({{"board_vendor", "Intel Corporation"},
+                  {"board_name", "D865GBF"},
+                  {"bios_date", "01/15/04"}});
+    SetRackType(1);
+    const struct
+    {
+        bool mEmbedded;
+        const char* mServicePack;
+        bool mRaised;
+    } cases[] = {
+        {true, "Service Pack 1", true},  {true, "", true},
+        {true, "Service Pack", true},    {true, "Service Pack 2", false},
+        {true, "Service Pack 3", false}, {false, "Service Pack 1", false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(std::to_string(test.mEmbedded) + " \"" + test.mServicePack + "\"");
+        int reads = 0;
+        GUI_CheckOperatingSystem(c, test.mEmbedded,
+                                 [&]
+                                 {
+                                     ++reads;
+                                     return std::string(test.mServicePack);
+                                 });
+        EXPECT_EQ(reads, test.mEmbedded ? 1 : 0);
+        std::vector<std::string> titles;
+        for (GUI_Alert* alert : GUI_Alert::GetAllAlerts())
+            titles.push_back(alert->GetTitle().c_str());
+        std::vector<std::string> expected;
+        if (test.mEmbedded)
+            expected.push_back("Mix Rack BIOS Outdated");
+        if (test.mRaised)
+            expected.push_back("Incompatible OS Version");
+        ASSERT_EQ(titles, expected);
+        if (test.mRaised)
+        {
+            GUI_Alert* alert = Last();
+            EXPECT_TRUE(alert->IsOpen());
+            EXPECT_EQ(alert->GetType(), 1);
+            EXPECT_STREQ(alert->GetText().c_str(),
+                         "This version of the software is incompatible with the version of the "
+                         "OS that is currently installed.\n\nTo fix the problem, please update "
+                         "your system using the System Restore CD that corresponds to this "
+                         "version of the software.");
+            EXPECT_STREQ(alert->GetLeftButton().c_str(), "");
+            EXPECT_STREQ(alert->GetRightButton().c_str(), "OK");
+            alert->OnRightButton();
+            mDesk.Pump();
+            EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), expected.size() - 1);
+        }
+        GUI_Alert::DestroyAll();
+    }
+}
 } // namespace

@@ -4,18 +4,14 @@
 // holds each, and the master DSP's image on the cards (as kestro-dspsim dump shows it) carries it
 // in channel 1's input selector. On the direct-outs panel a click gives channel 1's direct out an
 // output and a second click takes it back, as the test's own client of the console sees.
-#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
-#include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
-#include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -38,33 +34,7 @@ protected:
     void SetUp() override
     {
         Kt::GUIProgramsTest::SetUp();
-        ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-two-card"}));
-        // The data model opens the cards' driver library that lies beside it.
-        namespace fs = std::filesystem;
-        const fs::path folder = Kt::HomeFolder() + "/console";
-        fs::create_directories(folder);
-        fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore",
-                      fs::copy_options::overwrite_existing);
-        fs::remove(folder / "libQEL.so");
-        fs::create_symlink(fs::canonical(Kt::BinFolder() + "/../lib/libQEL.so"),
-                           folder / "libQEL.so");
-        mProgram = (folder / "Mixcore").string();
-        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
-        ASSERT_TRUE(Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0)));
-    }
-    void TearDown() override
-    {
-        Kt::GUIProgramsTest::TearDown();
-        Plt_DSPSimBlock::Remove();
-    }
-    void StartDataModelOnCards()
-    {
-        mDataModel = std::make_unique<Kt::Child>(mProgram, std::vector<std::string>{"reset"});
-        OpenConsole();
-        if (mConsole)
-        {
-            ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
-        }
+        ASSERT_NO_FATAL_FAILURE(UseCards());
     }
     // Channel 1's left input selector as the master DSP holds it; -1 when the dump has no word.
     static int32_t SelectorOnCards()
@@ -80,8 +50,6 @@ protected:
         }
         return -1;
     }
-
-    std::string mProgram;
 };
 } // namespace
 

@@ -1,7 +1,10 @@
 #include "tests/GUI/App/Kt_GUIPrograms.h"
 
+#include "LSCmn/Cmn_Registry.h"
+#include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/GUI/Plt_Png.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
+#include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_WaitUntil.h"
 
@@ -70,11 +73,39 @@ void GUIProgramsTest::TearDown()
     }
     if (mOnScreen)
         unsetenv("DISPLAY");
+    if (!mCardsDataModel.empty())
+        Plt_DSPSimBlock::Remove();
 }
 
 void GUIProgramsTest::StartDataModel()
 {
     mDataModel = std::make_unique<Child>("Mixcore", std::vector<std::string>{"reset"});
+    OpenConsole();
+    if (mConsole)
+    {
+        ASSERT_EQ(mConsole->CheckCompatibility(mBlock.GetUserDataSize()), nullptr);
+    }
+}
+
+void GUIProgramsTest::UseCards()
+{
+    ASSERT_EQ(0, DSPSimTool({"init", "foh-two-card"}));
+    // The data model opens the cards' driver library that lies beside it.
+    namespace fs = std::filesystem;
+    const fs::path folder = HomeFolder() + "/console";
+    fs::create_directories(folder);
+    fs::copy_file(BinFolder() + "/Mixcore", folder / "Mixcore",
+                  fs::copy_options::overwrite_existing);
+    fs::remove(folder / "libQEL.so");
+    fs::create_symlink(fs::canonical(BinFolder() + "/../lib/libQEL.so"), folder / "libQEL.so");
+    mCardsDataModel = (folder / "Mixcore").string();
+    Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+    ASSERT_TRUE(Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0)));
+}
+
+void GUIProgramsTest::StartDataModelOnCards()
+{
+    mDataModel = std::make_unique<Child>(mCardsDataModel, std::vector<std::string>{"reset"});
     OpenConsole();
     if (mConsole)
     {

@@ -37,6 +37,10 @@ protected:
 
     // "Mixcore reset", and the test's copy of the console it makes, of this build's layout.
     void StartDataModel();
+    // The data model runs its mix engine on the simulated cards of foh-two-card: a copy of it
+    // beside the cards' driver library, out of stand-alone mode (the cards go at the end).
+    void UseCards();
+    void StartDataModelOnCards();
     // The test's copy of the console over the block of the data model that runs.
     void OpenConsole();
     // A client of the data model that sends what the test gives it (as "QAT").
@@ -63,6 +67,7 @@ protected:
     std::string mScreenPath;
     XvfbServer mServer;
     XScreen mX;
+    std::string mCardsDataModel; // the copy of the data model beside the driver library
     std::unique_ptr<Child> mDataModel;
     IPC_SharedMemory mBlock{cDataModelDataName};
     std::unique_ptr<DM_SharedConsole> mConsole;

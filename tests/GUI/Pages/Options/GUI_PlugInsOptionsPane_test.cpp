@@ -930,6 +930,19 @@ TEST_F(GUI_InstallerTest, TheScreenIsServedWhileAnInstallersScriptRuns)
     EXPECT_THAT(mShell.Take(), testing::Contains("serve messages"));
 }
 
+// An installer without programs or registry files: the screen is served while its copies'
+// transfers are outstanding.
+TEST_F(GUI_InstallerTest, TheScreenIsServedWhileAnInstallsFilesAreCopied)
+{
+    Choose({"Fresh"});
+    mShell.Take();
+    mInstallerModel.Install();
+    EXPECT_TRUE(fs::exists(mPlugIns + "Fresh.rvk"));
+    EXPECT_TRUE(fs::exists(mPlugIns + "Fresh.rvk.rsr"));
+    EXPECT_THAT(mShell.Take(), testing::Contains("serve messages"));
+    EXPECT_EQ(Question(), "closed");
+}
+
 TEST_F(GUI_InstallerTest, AltWithInstallLeavesOutTheDowngradeQuestionsOfTheRest)
 {
     VersionedModule(mPlugIns, "Reverb.rvk");
