@@ -49,6 +49,12 @@ struct SE_CommandRegistration
     SE_CommandRegistration(const char* inKeyword, const char* inCategory, Constructor inConstructor,
                            const char* inHelpText, const char* inExample);
 
+    // A record is known by its address, which its constructor links into the list: it is never
+    // copied. A copyable record could be built in a temporary that the compiler copies from
+    // (or that stands in for a record nothing names), and the list would keep the gone copy.
+    SE_CommandRegistration(const SE_CommandRegistration&) = delete;
+    SE_CommandRegistration& operator=(const SE_CommandRegistration&) = delete;
+
     const char* mKeyword;
     const char* mCategory;
     const char* mExample;

@@ -25,6 +25,12 @@ struct SE_OperationRegistration
                              const char* inDescription, const char* inExample = nullptr,
                              NumberForm inNumberForm = nullptr);
 
+    // A record is known by its address, which its constructor links into the list: it is never
+    // copied. A copyable record could be built in a temporary that the compiler copies from
+    // (or that stands in for a record nothing names), and the list would keep the gone copy.
+    SE_OperationRegistration(const SE_OperationRegistration&) = delete;
+    SE_OperationRegistration& operator=(const SE_OperationRegistration&) = delete;
+
     const char* mKeyword;
     const char* mCategory;
     Runner mOperation;

@@ -9,6 +9,8 @@
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
 #include "tests/Support/Kt_TestEnv.h"
 
+#include <pthread.h>
+
 #include <memory>
 
 namespace
@@ -35,6 +37,14 @@ const SE_CommandRegistration cFirstTwin("KtTwin", &MakeFirstTwin, "The first.", 
 const SE_CommandRegistration cSecondTwin("KTTWIN", "Test", &MakeSecondTwin, "The second.",
                                          "KtTwin<br>");
 const SE_CommandRegistration cNoConstructor("KtBroken", nullptr, "No constructor.", nullptr);
+
+// A record that a function builds and returns, as a command set's helper does, and that nothing
+// names again: the list must link the record itself, not a temporary made for it on the stack.
+SE_CommandRegistration MakeReturnedRecord()
+{
+    return SE_CommandRegistration("KtReturned", &MakeFirstTwin, "Returned.", nullptr);
+}
+SE_CommandRegistration sReturned = MakeReturnedRecord();
 
 // The same for operations.
 void PushFirstTwin()
@@ -109,6 +119,25 @@ TEST_F(SE_Command, KeywordsMatchWithoutCaseAndTheLastDuplicateWins)
     EXPECT_NE(log.find("The operation 'KtOpTwin' is multiply defined!"), std::string::npos);
     EXPECT_NE(log.find("operation->mKeyword != 0 && operation->mOperation != 0"),
               std::string::npos);
+}
+
+TEST_F(SE_Command, NoRecordLiesOnTheStack)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attributes), 0);
+    void* stack = nullptr;
+    size_t size = 0;
+    pthread_attr_getstack(&attributes, &stack, &size);
+    pthread_attr_destroy(&attributes);
+    const auto* low = static_cast<const char*>(stack);
+    const char* after = "the head";
+    for (const SE_CommandRegistration* record = gSE_CommandList; record; record = record->mNext)
+    {
+        const auto* at = reinterpret_cast<const char*>(record);
+        // A record on the stack is gone: stop before reading it.
+        ASSERT_FALSE(at >= low && at < low + size) << "the record after " << after;
+        after = record->mKeyword;
+    }
 }
 
 TEST_F(SE_Command, ArgumentChecksReportTheirFaultAndTheSyntax)
