@@ -182,10 +182,16 @@ void GUIProgramsTest::OpenConsole()
     ASSERT_NE(mConsole, nullptr);
 }
 
-void GUIProgramsTest::StartClient()
+void GUIProgramsTest::StartClient(const DM_SharedConsole* inConsole)
 {
     mClient = std::make_unique<DMClientPeer>("QAT");
     ASSERT_TRUE(mClient->IsReady());
+    // The data model takes the client's requests and passes it texts once it has put it in step
+    // (its sync text).
+    const DM_SharedConsole* console = inConsole != nullptr ? inConsole : mConsole.get();
+    ASSERT_NE(console, nullptr);
+    mClient->ReadUntil("text " + std::to_string(console->mClientSync.GetPropertyID()) + " ''");
+    ASSERT_TRUE(mClient->Found());
 }
 
 void GUIProgramsTest::StartGUI()
