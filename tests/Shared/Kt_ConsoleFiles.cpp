@@ -30,11 +30,19 @@ std::string OwnFolder(int32_t inFolder)
     return path.c_str();
 }
 
-void ForgetDataModelState()
+void ForgetConsoleState()
 {
+    // The console's own disk: shows, history, presets, the auto-saved show; the run logs stay
+    // (the test process writes its own there).
+    namespace fs = std::filesystem;
     std::error_code ignored;
-    std::filesystem::remove_all(OwnFolder(eLS_Folder_AutoSave), ignored);
-    Cmn_Registry(HKEY_CURRENT_USER, "Software\\Halvorn\\Kestro").DeleteKeyRecursive("DM Settings");
+    const fs::path disk = fs::path(OwnFolder(eLS_Folder_AutoSave)).parent_path().parent_path();
+    for (const fs::directory_entry& entry : fs::directory_iterator(disk, ignored))
+        if (entry.path().filename() != "Logs")
+            fs::remove_all(entry.path(), ignored);
+    Cmn_Registry console(HKEY_CURRENT_USER, "Software\\Halvorn\\Kestro");
+    for (const char* settings : {"DM Settings", "GUI Settings"})
+        console.DeleteKeyRecursive(settings);
 }
 
 void WritePreset(const std::string& inPath, uint32_t inChunkSize, uint32_t inTypeID1,

@@ -347,7 +347,7 @@ TEST_F(GUIConsole, ShortcutsTypedInTheGUIBecomeLauncherRequests)
 // quit-all ends the GUI's wait.
 TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
 {
-    setenv("KESTRO_GUI_HEADLESS", "1", 1);
+    const Kt::ScopedEnv headless("KESTRO_GUI_HEADLESS", "1");
     // Made as the launcher makes it.
     IPC_Event quitAll("Kestro Quit all Kestro Processes", true, false);
     Kt::Child dataModel("kt_mixcore_hang", {"reset"});
@@ -380,7 +380,7 @@ TEST(GUIStart, QuitAllWhileWaitingForTheDataModelEndsTheGUI)
 // quit-all alone ends the GUI's wait.
 TEST(GUIStart, QuitAllWhileWaitingForTheDataModelsBlocksEndsTheGUI)
 {
-    setenv("KESTRO_GUI_HEADLESS", "1", 1);
+    const Kt::ScopedEnv headless("KESTRO_GUI_HEADLESS", "1");
     // Made as the launcher makes them.
     IPC_Event started("Kestro Process Started", true, false);
     IPC_Event quitAll("Kestro Quit all Kestro Processes", true, false);

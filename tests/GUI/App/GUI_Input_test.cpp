@@ -188,17 +188,7 @@ TEST_F(GUIInput, TheWindowsKeyIsToldToTheDataModelAndFollowsTheKeyboard)
 // The GUI's run logs in the test's home, in one text.
 std::string GUILogs()
 {
-    std::string text;
-    const std::filesystem::path folder = Kt::HomeFolder() + "/Kestro/Logs";
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().find(" GUI - ") != std::string::npos)
-        {
-            std::ifstream file(entry.path(), std::ios::binary);
-            std::stringstream content;
-            content << file.rdbuf();
-            text += content.str();
-        }
-    return text;
+    return Kt::RunLogs("GUI");
 }
 
 // The script requests by the script engine's state (0 none, 1 loaded, 2 paused, 3 running, 4

@@ -77,27 +77,7 @@ protected:
         const Plt_WindowHandle window = Plt_FindWindow(LS_Startel::kLauncherWindowClass, &title);
         return window ? Plt_WindowProcessId(window) : 0;
     }
-    // Every run log of the program in the test's home, in run order.
-    static std::string Logs(const std::string& inProgram)
-    {
-        namespace fs = std::filesystem;
-        std::vector<fs::path> logs;
-        const fs::path folder = Kt::HomeFolder() + "/Kestro/Logs";
-        std::error_code missing;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
-            if (entry.path().filename().string().find(" " + inProgram + " - ") != std::string::npos)
-                logs.push_back(entry.path());
-        std::sort(logs.begin(), logs.end());
-        std::string text;
-        for (const fs::path& log : logs)
-        {
-            std::ifstream file(log, std::ios::binary);
-            std::stringstream read;
-            read << file.rdbuf();
-            text += read.str();
-        }
-        return text;
-    }
+    static std::string Logs(const std::string& inProgram) { return Kt::RunLogs(inProgram); }
     static size_t Count(const std::string& inText, const std::string& inNeedle)
     {
         size_t count = 0;

@@ -40,7 +40,7 @@ protected:
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
         // Each test's data model starts on the default console, not on what the one before
         // kept.
-        Kt::ForgetDataModelState();
+        Kt::ForgetConsoleState();
         mDataModel = std::make_unique<Kt::Child>(mDataModelProgram, mDataModelArguments);
         auto display = std::make_unique<Plt_HeadlessDisplay>();
         mDisplay = display.get();

@@ -9,53 +9,112 @@
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_WaitUntil.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
 namespace Kt
 {
-std::string RunLogs(const std::string& inProgram)
+namespace
+{
+// What the run logs held when the test began: each one's file and size. The names come round
+// again as old runs' logs go, so a log of another file under the name is read whole.
+struct LogMark
+{
+    ino_t mFile = 0;
+    uintmax_t mSize = 0;
+};
+std::map<std::string, LogMark>& LogsBefore()
+{
+    static std::map<std::string, LogMark> sMarks;
+    return sMarks;
+}
+
+ino_t FileOf(const std::filesystem::path& inPath)
+{
+    struct stat info;
+    return stat(inPath.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+std::vector<std::filesystem::path> LogFiles()
 {
     namespace fs = std::filesystem;
     std::vector<fs::path> logs;
     const fs::path folder = HomeFolder() + "/Kestro/Logs";
-    if (fs::exists(folder))
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string().find(" " + inProgram + " - ") != std::string::npos)
-                logs.push_back(entry.path());
+    std::error_code ignored;
+    if (fs::exists(folder, ignored))
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored))
+            logs.push_back(entry.path());
     std::sort(logs.begin(), logs.end());
+    return logs;
+}
+
+// Every test of the program reads the run logs from where they stood at its start.
+class MarkLogsAtEachTest : public testing::EmptyTestEventListener
+{
+public:
+    void OnTestStart(const testing::TestInfo&) override { MarkRunLogs(); }
+};
+[[maybe_unused]] const bool sMarkLogsAtEachTest =
+    (testing::UnitTest::GetInstance()->listeners().Append(new MarkLogsAtEachTest), true);
+} // namespace
+
+void MarkRunLogs()
+{
+    LogsBefore().clear();
+    std::error_code ignored;
+    for (const std::filesystem::path& log : LogFiles())
+        LogsBefore()[log.string()] = {FileOf(log), std::filesystem::file_size(log, ignored)};
+}
+
+std::string RunLogs(const std::string& inProgram)
+{
     std::string text;
-    for (const fs::path& log : logs)
+    for (const std::filesystem::path& log : LogFiles())
     {
+        if (log.filename().string().find(" " + inProgram + " - ") == std::string::npos)
+            continue;
         std::ifstream file(log, std::ios::binary);
         std::stringstream content;
         content << file.rdbuf();
-        text += content.str();
+        std::string whole = content.str();
+        const auto before = LogsBefore().find(log.string());
+        if (before != LogsBefore().end() && before->second.mFile == FileOf(log) &&
+            before->second.mSize <= whole.size())
+            whole.erase(0, static_cast<size_t>(before->second.mSize));
+        text += whole;
     }
     return text;
 }
 
 void GUIProgramsTest::SetUp()
 {
-    // Each test's data model starts on the default console, not on what the one before kept.
-    ForgetDataModelState();
+    // Each test's programs start on the default console, not on what the ones before kept.
+    ForgetConsoleState();
     mScreenPath = HomeFolder() + "/screen.png";
-    setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
+    SetEnvironment("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str());
     if (!mOnScreen)
     {
-        setenv("KESTRO_GUI_HEADLESS", "1", 1);
+        SetEnvironment("KESTRO_GUI_HEADLESS", "1");
         return;
     }
     ASSERT_EQ(mServer.Start(mScreenSize), "");
-    setenv("DISPLAY", mServer.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    unsetenv("KESTRO_GUI_HEADLESS");
+    SetEnvironment("DISPLAY", mServer.Display().c_str());
+    SetEnvironment("SDL_VIDEODRIVER", "x11");
+    SetEnvironment("KESTRO_GUI_HEADLESS", nullptr);
     ASSERT_TRUE(mX.Open(mServer.Display()));
+}
+
+void GUIProgramsTest::SetEnvironment(const char* inName, const char* inValue)
+{
+    mEnvironment.push_back(std::make_unique<ScopedEnv>(inName, inValue));
 }
 
 void GUIProgramsTest::TearDown()
@@ -74,10 +133,11 @@ void GUIProgramsTest::TearDown()
         mLauncher->Kill(SIGINT);
         mLauncher->Wait();
     }
-    if (mOnScreen)
-        unsetenv("DISPLAY");
     if (!mCardsDataModel.empty())
         Plt_DSPSimBlock::Remove();
+    // The variables as they were before the test, the last set first.
+    while (!mEnvironment.empty())
+        mEnvironment.pop_back();
 }
 
 void GUIProgramsTest::StartDataModel()

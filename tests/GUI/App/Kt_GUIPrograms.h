@@ -10,6 +10,7 @@
 #include "tests/GUI/App/Kt_XScreen.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
 #include "tests/Support/Kt_Child.h"
+#include "tests/Support/Kt_ScopedEnv.h"
 #include "tests/Support/Kt_Xvfb.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kt
 {
-// Every run log of the program in the test's home, in run order (lines end in "\r\n").
+// Every run log of the program in the test's home, in run order (lines end in "\r\n"), from where
+// each stood when the test began (MarkRunLogs, at each test's start): the tests of one process
+// share the home and its logs.
 std::string RunLogs(const std::string& inProgram);
+void MarkRunLogs();
 
 class GUIProgramsTest : public testing::Test
 {
@@ -65,7 +70,12 @@ protected:
     // the point: a text the test draws as the GUI does, say.
     static bool Holds(const Plt_Bitmap& inScreen, const Plt_Bitmap& inPicture, Plt_Point inAt);
 
+    // Sets a variable of the environment (null: removes it) until the test's end, which puts back
+    // what was there: the next test of the process meets the environment the tests began with.
+    void SetEnvironment(const char* inName, const char* inValue);
+
     const bool mOnScreen;
+    std::vector<std::unique_ptr<ScopedEnv>> mEnvironment;
     // The private X server's screen: width x height x depth.
     const char* mScreenSize = "1024x768x24";
     std::string mScreenPath;
