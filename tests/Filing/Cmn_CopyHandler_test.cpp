@@ -133,7 +133,7 @@ TEST_F(Cmn_CopyHandlerTest, AFailureOnAVolumeThatHasGoneSaysSo)
                   handler.MergeCopy((mRoot + "/A").c_str(), target.c_str(), Kt::CollectCopyReport));
         EXPECT_EQ(std::vector<std::string>{known ? "Could not create the folder '" + target +
                                                        "' (No such file or directory)"
-                                                 : "The disk '???' is no longer accessible."},
+                                                 : "The disk '?\?\?' is no longer accessible."},
                   FailureTexts());
         EXPECT_EQ(known ? eCopyFailure_General : eCopyFailure_DiskGone,
                   Kt::CopyReports().back().mValue);

@@ -518,7 +518,9 @@ TEST_F(LS_InstallerInstallTest, TheCopiesWaitWhileTheScreenIsServedAndTellTheirE
         EXPECT_EQ(c.mInstalled, fs::exists(mPrograms + "Halvorn/Delay/Delay.dll"))
             << "no copy after one that did not end complete";
         if (c.mTrace)
+        {
             EXPECT_THAT(mark.Since(), HasSubstr(c.mTrace));
+        }
     }
     LS_InstallerCollection::SetEventWait(nullptr);
 }

@@ -568,7 +568,7 @@ void GUI_TestScriptsPane::AddMenuLevel(GUI_PopupMenu& ioMenu, GUI_PopupMenuHandl
         const FL_Item* item = folder->GetItem(index);
         const Cmn_String path = inPrefix + item->GetName();
         ioMenu.InsertItem(menu, item->GetName(), path, true,
-                          path == mSelectedScript ? GUI_PopupMenuItem::eStyle_Checked : 0);
+                          path == mSelectedScript ? GUI_PopupMenuItem::eStyle_Checked : 0u);
     }
     for (size_t index = 0; index < folder->mCollections.size(); ++index)
     {
@@ -576,7 +576,7 @@ void GUI_TestScriptsPane::AddMenuLevel(GUI_PopupMenu& ioMenu, GUI_PopupMenuHandl
         const Cmn_String path = inPrefix + sub->GetName() + "/";
         const bool holdsSelected = mSelectedScript.BeginsWith(path, true);
         const GUI_PopupMenuHandle subMenu = ioMenu.InsertNewSubMenu(
-            menu, sub->GetName(), true, holdsSelected ? GUI_PopupMenuItem::eStyle_Checked : 0);
+            menu, sub->GetName(), true, holdsSelected ? GUI_PopupMenuItem::eStyle_Checked : 0u);
         AddMenuLevel(ioMenu, subMenu, *sub, path);
     }
 }

@@ -94,7 +94,7 @@ GUI_PopupMenu* GUI_MIDIKindMenuPane::BuildMenu(uint32_t, int32_t&, int32_t&)
         Cmn_String answer;
         answer.Printf("%d", kind + 1);
         menu->InsertItem(root, DM_MIDIMsg::GetKindName(kind), answer, true,
-                         kind + 1 == current ? GUI_PopupMenuItem::eStyle_Checked : 0);
+                         kind + 1 == current ? GUI_PopupMenuItem::eStyle_Checked : 0u);
     }
     return menu;
 }
@@ -146,7 +146,7 @@ GUI_PopupMenu* GUI_MIDIChannelMenuPane::BuildMenu(uint32_t, int32_t&, int32_t&)
         Cmn_String text;
         text.Printf("%d", channel);
         menu->InsertItem(menu->GetRoot(), text, text, true,
-                         channel == current ? GUI_PopupMenuItem::eStyle_Checked : 0);
+                         channel == current ? GUI_PopupMenuItem::eStyle_Checked : 0u);
     }
     return menu;
 }

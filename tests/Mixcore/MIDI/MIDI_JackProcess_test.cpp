@@ -246,7 +246,9 @@ TEST_F(MIDI_JackProcess, TheGeneratorsQuarterFramesReachAJackPeerInOrderAcrossAD
         EXPECT_GT(exact, 0u) << run.mName << ": no two cycles in a row";
         // The minute's first two frames are skipped at 30 fps drop frame.
         if (run.mRate == 2)
+        {
             EXPECT_EQ(1, stepsOnFrom(run.mStart.mValue, run.mSecond.mValue));
+        }
         // An interrupt is the dump's own way to end: it closes its client. Any other signal ends
         // it in the middle of the graph, which the server then waits for (see Kt::JackServer).
         dump.Kill(SIGINT);

@@ -2534,7 +2534,9 @@ TEST_F(DM_MixcoreOnCardsWithClient, TheSnakesLinkIsPolledAndALostWordClockRaises
     ASSERT_EQ(nullptr, mConsole->CheckCompatibility(mBlock.GetUserDataSize()));
     // The client may be in sync before the run log's last start line has been read.
     if (Count("There is no Snake 2 board.") == 0)
+    {
         ASSERT_TRUE(ReadUntil(*mMixcore, "There is no Snake 2 board."));
+    }
     for (const char* line :
          {"Stage 1 FOH Snake PCB revision 1", "Stage 1 FOH Snake FPGA revision 5",
           "Stage 1 STG Snake FPGA revision 5", "There is no Snake 2 board."})

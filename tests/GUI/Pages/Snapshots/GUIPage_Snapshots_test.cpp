@@ -866,7 +866,9 @@ TEST_F(GUIPage_SnapshotsTest, TheRowLaysOutItsColumnsForTheOptions)
         EXPECT_EQ(layout.midiStatusX, c.midi);
         EXPECT_EQ(layout.timeX, c.time);
         if (c.time >= 0)
+        {
             EXPECT_EQ(layout.timeWidth, c.timeWidth);
+        }
         EXPECT_EQ(layout.timeCodeTriggerX, c.trigger);
         EXPECT_EQ(layout.markerX, c.marker);
     }

@@ -563,7 +563,9 @@ TEST_F(GUI_RecallSafeTest, TheRowsFollowTheStripGroupsAndTheColumnsTheHardware)
         environment.FeatureIsSupported(GUI_RecallSafeHTable::cHardwareInsertFeature);
     EXPECT_EQ(input.GetColumnCount(), inserts ? 19 : 18);
     if (inserts)
+    {
         EXPECT_EQ(input.GetDataType(11), eRecallSafeDataScope_HW);
+    }
     GUI_RecallSafeHTable& output = *Panel(1).GetHeader();
     EXPECT_EQ(output.GetDataType(0), eRecallSafeDataScope_Fader);
     EXPECT_EQ(output.GetDataType(output.GetColumnCount() - 1), eRecallSafeDataScope_Members);
