@@ -374,8 +374,9 @@ TEST_F(DM_PageTest, LeavingThePlugInsPageClosesThePlugInWindowAndTheRegistryKeep
     EXPECT_TRUE(gMixcoreSettings.Read("Last Active Page", stored));
     EXPECT_EQ(stored, 0);
 
-    // The page follows the selection while the option is on and a strip page shows.
-    DM_PageFollowsSelection(*mConsole).SetValue(true);
+    // The page follows the selection while the option is on (as on a new console) and a strip
+    // page shows.
+    ASSERT_TRUE(DM_PageFollowsSelection(*mConsole).GetValue());
     PressOn(Aux(0));
     EXPECT_EQ(mConsole->mGUIActivePage.GetValue(), 1);
     EXPECT_TRUE(mConsole->mGUIActivePage.RequestSetValue(3));
