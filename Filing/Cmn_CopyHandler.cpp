@@ -98,13 +98,15 @@ void Cmn_CopyHandler::Reset()
         Plt_AsyncFile::Cancel(*mPendingOverlapped);
         mPendingOverlapped = nullptr;
     }
-    // The batch under way must end before its files go.
+    // The batch under way must end before its files go; those renamed already are copies done.
     Plt_AsyncFile::Cancel(mFlushOverlapped);
-    for (const auto* batch : {&mUnflushed, &mFlushing})
-        for (const FinishedFile& file : *batch)
-            Plt_File::DeleteFile(Cmn_FS::ToSystemPath(file.mTemp).c_str());
+    for (const FinishedFile& file : mUnflushed)
+        Plt_File::DeleteFile(Cmn_FS::ToSystemPath(file.mTemp).c_str());
+    for (size_t i = mRenamed; i < mFlushing.size(); ++i)
+        Plt_File::DeleteFile(Cmn_FS::ToSystemPath(mFlushing[i].mTemp).c_str());
     mUnflushed.clear();
     mFlushing.clear();
+    mRenamed = 0;
     mUnflushedBytes = 0;
     if (mReadFile != Plt_File::cInvalidHandle)
         Plt_File::Close(mReadFile);

@@ -81,7 +81,14 @@ private:
     // and renames a flushed batch over its targets. Pending: the handler waits for the flush and
     // then goes on with the next item (inAdvance) or the same one.
     EFileStep AdvanceFlushes(bool inDrain, bool inAdvance);
-    bool RenameFlushed();
+    // What renaming the next files of a flushed batch came to.
+    enum class ERenames
+    {
+        Failed,
+        More, // some are still to be renamed
+        All,
+    };
+    ERenames RenameFlushed();
     EFileStep Pend(Plt_AsyncFile::Overlapped& inOverlapped);
     ECopyProgress AfterFile(EFileStep inStep);
     // Serves the end of the outstanding transfer and carries the operation on.
@@ -125,6 +132,7 @@ private:
     std::vector<FinishedFile> mUnflushed; // the batch being filled
     uint64_t mUnflushedBytes = 0;
     std::vector<FinishedFile> mFlushing; // the batch under way to the disk
+    size_t mRenamed = 0;                 // of mFlushing, those under their final names
     bool mDrainWanted = false;
     bool mAdvanceAfterFlush = false;
     std::unique_ptr<char[]> mCopyBuffer;

@@ -17,6 +17,9 @@ constexpr uint64_t cProgressPeriod = 100;
 // A batch of finished files goes to the disk at this many files or bytes.
 constexpr size_t cBatchFiles = 64;
 constexpr uint64_t cBatchBytes = 32ull << 20;
+// A flushed batch takes its final names this many at a time, so that no call of the handler keeps
+// the GUI thread for a whole batch of renames.
+constexpr size_t cRenamesPerCall = 16;
 } // namespace
 
 Plt_Waitable Cmn_CopyHandler::GetAsyncIOHandle() const
@@ -285,8 +288,20 @@ Cmn_CopyHandler::EFileStep Cmn_CopyHandler::AdvanceFlushes(bool inDrain, bool in
                 mAdvanceAfterFlush = inAdvance;
                 return Pend(mFlushOverlapped);
             }
-            if (!RenameFlushed())
+            const ERenames renames = RenameFlushed();
+            if (renames == ERenames::Failed)
                 return EFileStep::Failed;
+            if (renames == ERenames::More)
+            {
+                // The rest after the next file, or at once when the next batch must follow; the
+                // flush's event stays set, so the handler is called back after the GUI's other
+                // events.
+                if (!inDrain && !batchFull)
+                    return EFileStep::Done;
+                mDrainWanted = inDrain;
+                mAdvanceAfterFlush = inAdvance;
+                return Pend(mFlushOverlapped);
+            }
         }
         if (mUnflushed.empty() || (!inDrain && !batchFull))
             return EFileStep::Done;
@@ -295,41 +310,50 @@ Cmn_CopyHandler::EFileStep Cmn_CopyHandler::AdvanceFlushes(bool inDrain, bool in
             paths.push_back(Cmn_FS::ToSystemPath(file.mTemp));
         mFlushing.swap(mUnflushed);
         mUnflushed.clear();
+        mRenamed = 0;
         mUnflushedBytes = 0;
         Plt_AsyncFile::FlushFiles(std::move(paths), mFlushOverlapped);
     }
 }
 
-bool Cmn_CopyHandler::RenameFlushed()
+Cmn_CopyHandler::ERenames Cmn_CopyHandler::RenameFlushed()
 {
     uint32_t bytes = 0;
     uint32_t error = 0;
     Cmn_String failed;
-    if (!Plt_AsyncFile::GetResult(mFlushOverlapped, bytes, false))
+    if (mRenamed == 0 && !Plt_AsyncFile::GetResult(mFlushOverlapped, bytes, false))
     {
         error = Plt_File::GetLastError();
         failed = mFlushing.front().mTemp;
         Cmn_Assert::FailedVerify("::FlushFileBuffers(mWriteFile)", __FILE__, __LINE__);
     }
     // Only complete files that are on the disk replace their targets.
-    for (size_t i = 0; !error && i < mFlushing.size(); ++i)
-        if (!Plt_File::Rename(Cmn_FS::ToSystemPath(mFlushing[i].mTemp).c_str(),
-                              Cmn_FS::ToSystemPath(mFlushing[i].mTarget).c_str()))
+    const size_t end = std::min(mFlushing.size(), mRenamed + cRenamesPerCall);
+    while (!error && mRenamed < end)
+    {
+        const FinishedFile& file = mFlushing[mRenamed];
+        if (Plt_File::Rename(Cmn_FS::ToSystemPath(file.mTemp).c_str(),
+                             Cmn_FS::ToSystemPath(file.mTarget).c_str()))
         {
-            error = Plt_File::GetLastError();
-            failed = mFlushing[i].mTemp;
-            Cmn_Assert::FailedVerify("::MoveFile(mTempFilePath, mTargetFilePath)", __FILE__,
-                                     __LINE__);
+            ++mRenamed;
+            continue;
         }
+        error = Plt_File::GetLastError();
+        failed = file.mTemp;
+        Cmn_Assert::FailedVerify("::MoveFile(mTempFilePath, mTargetFilePath)", __FILE__, __LINE__);
+    }
     if (error)
     {
         FailFile(mDestination->mRoot,
                  Cmn_String().Printf("Couldn't conclude with the file '%s' (%s)", failed.c_str(),
                                      Cmn_FS::GetErrorDescription(error).c_str()));
-        return false;
+        return ERenames::Failed;
     }
+    if (mRenamed < mFlushing.size())
+        return ERenames::More;
     mFlushing.clear();
-    return true;
+    mRenamed = 0;
+    return ERenames::All;
 }
 
 ECopyProgress Cmn_CopyHandler::AfterFile(EFileStep inStep)

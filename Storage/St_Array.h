@@ -234,21 +234,29 @@ private:
             if (!inSerial.GetRun(cSize, inCount - mCount, data, items))
                 return false;
             // The run's elements are counted once it is read (or where it stops): the bytes
-            // read could otherwise be the count's, for all the compiler knows.
+            // read could otherwise be the count's, for all the compiler knows. A wrong type byte
+            // is looked for after the run, which keeps the loop free of exits; the elements
+            // built past it are not counted, and hold nothing to destroy.
             T* element = mElements + mCount;
+            const uint8_t* const run = data;
+            uint8_t wrongType = 0;
             for (const uint8_t* end = data + items * cSize; data != end; data += cSize, ++element)
             {
-                if (data[0] != T::cType)
-                {
-                    mCount = static_cast<uint32_t>(element - mElements);
-                    return false;
-                }
+                wrongType |= data[0] ^ uint8_t(T::cType);
                 Value value;
                 if constexpr (std::is_same_v<Value, bool>)
                     value = data[1] != 0;
                 else
                     std::memcpy(&value, data + 1, sizeof(Value));
                 ::new (element) T(value);
+            }
+            if (wrongType != 0)
+            {
+                uint32_t good = 0;
+                while (run[good * cSize] == T::cType)
+                    ++good;
+                mCount += good;
+                return false;
             }
             mCount += items;
         }

@@ -2,7 +2,7 @@
 // few dozen texts, and a count on a shared text costs each of them an atomic step when it is made
 // and another when it goes. So a name read in a document's load is borrowed: its text lies in the
 // load's arena, which the storage's block holds a reference to and which goes only after the
-// storage's entries (St_Storage::NameFor decides, and lends nothing else). Any other name is a
+// storage's entries (St_Storage::KeyFor decides, and lends nothing else). Any other name is a
 // shared string. A copy of a borrowed name is a shared string of its own, so no borrowed text
 // leaves the storage whose room holds it; a move stays within the storage that moves it.
 #pragma once

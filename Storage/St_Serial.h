@@ -112,8 +112,8 @@ struct St_SerialChunk
     uint32_t mReserved = 0;
     uint32_t mGrowSize = 0;
     uint32_t mReadPosition = 0;
-    // The buffer lies in a shared buffer that its stream holds (St_SharedBuffer): used as an
-    // owned one, but never freed.
+    // The buffer lies in a shared buffer (St_SharedBuffer) that the chunk's serial holds: used
+    // as an owned one, but never freed by the chunk.
     bool mBorrowed = false;
 };
 

@@ -297,24 +297,20 @@ bool St_Storage::ReadEntry(St_Serial& inSerial, uint32_t inPlace)
         const uint8_t type = available != 0 && data[0] < eSt_Type_Count ? data[0] : 0;
         if (sValueMakers[type] && available >= sValueSizes[type])
         {
-            Store(KeyFor(type, *guessed, inSerial), sValueMakers[type](*this, data));
+            Store(KeyFor(type, *guessed, inSerial.GetArena()), sValueMakers[type](*this, data));
             inSerial.Skip(sValueSizes[type]);
             return true;
         }
-        return ReadFragmentNamed(inSerial, KeyFor(type, *guessed, inSerial));
+        return ReadFragmentNamed(inSerial, KeyFor(type, *guessed, inSerial.GetArena()));
     }
     const St_ReadName* name = inSerial.ReadName(inPlace);
-    return name && ReadFragmentNamed(inSerial, KeyFor(0, *name, inSerial));
+    return name && ReadFragmentNamed(inSerial, KeyFor(0, *name, inSerial.GetArena()));
 }
 
-St_Storage::Key St_Storage::KeyFor(int32_t inType, const St_ReadName& inName,
-                                   const St_Serial& inSerial) const
+St_Storage::Key St_Storage::CopiedKey(int32_t inType, const St_ReadName& inName)
 {
     if (!inName.InArena())
         return Key{inType, inName.mShared};
-    // Borrowed only from the arena this storage's block holds: the block goes after the entries.
-    if (mBlock && mBlock->GetArena() == inSerial.GetArena())
-        return Key{inType, St_EntryName::Borrowed(inName.mText, inName.mLength)};
     Cmn_String text;
     text.Set(inName.mText, static_cast<int32_t>(inName.mLength));
     return Key{inType, std::move(text)};

@@ -167,9 +167,16 @@ private:
     {
         return Key{inType, St_EntryName::Borrowed(inName.c_str(), uint32_t(inName.GetLength()))};
     }
-    // The key of an entry read from the stream under the name: borrowed where the storage's
-    // block lies in the arena that holds the text, else a shared string.
-    Key KeyFor(int32_t inType, const St_ReadName& inName, const St_Serial& inSerial) const;
+    // The key of an entry read under the name from a stream of the arena inArena: borrowed
+    // where the storage's block lies in the arena that holds the text (the block goes after the
+    // entries), else a shared string.
+    Key KeyFor(int32_t inType, const St_ReadName& inName, const St_Arena* inArena) const
+    {
+        if (inName.InArena() && mBlock && mBlock->GetArena() == inArena)
+            return Key{inType, St_EntryName::Borrowed(inName.mText, inName.mLength)};
+        return CopiedKey(inType, inName);
+    }
+    static Key CopiedKey(int32_t inType, const St_ReadName& inName);
     template <typename T> static FragmentPtr MakeIn(void* inRoom)
     {
         static_assert(alignof(T) <= St_StorageBlock::cAlignment);

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -26,6 +26,21 @@ constexpr const char* cFaceFiles[4] = {
     "LiberationSans-Italic.ttf",
     "LiberationSans-BoldItalic.ttf",
 };
+
+// A face file whole (empty when it cannot be read), in one read: every program that draws text
+// loads four of some 400 KB each as it starts.
+std::vector<uint8_t> ReadFaceFile(const std::string& inPath)
+{
+    std::ifstream in(inPath, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size <= 0)
+        return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return {};
+    return bytes;
+}
 
 // FreeType's library object and the face files, loaded once; every FreeType call goes through
 // the lock, because the library object is not thread-safe.
@@ -46,11 +61,7 @@ struct FaceStore
         for (const char* candidate : cFaceFolders)
         {
             for (int i = 0; i < 4; ++i)
-            {
-                std::ifstream in(std::string(candidate) + "/" + cFaceFiles[i], std::ios::binary);
-                files[i].assign(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
-            }
+                files[i] = ReadFaceFile(std::string(candidate) + "/" + cFaceFiles[i]);
             if (!files[0].empty())
             {
                 folder = candidate;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -220,6 +221,52 @@ TEST_F(Cmn_CopyHandlerTest, ACancelledCopyLeavesTheTargetAsItWasAndNoTemporaryFi
               Kt::CopyTexts(eCopyProgress_Complete));
     EXPECT_EQ(std::vector<std::string>{"a.kro=old"}, Kt::ReadTree(mRoot + "/B"));
     EXPECT_FALSE(fs::exists(mRoot + "/C"));
+}
+
+// More files than a few batches hold: they go to the disk batch after batch and take their final
+// names a few at a time between files. A cancel midway keeps the files that have their final names
+// (each whole) and leaves no temporary file; the copy run to its end has every file.
+TEST_F(Cmn_CopyHandlerTest, ManyFilesArriveWholeBatchAfterBatchAndACancelKeepsThoseNamed)
+{
+    Kt::Tree tree;
+    for (int i = 0; i < 150; ++i)
+        tree.push_back({"Show " + std::to_string(i % 3) + "/" + std::to_string(i) + ".kro",
+                        std::string(100 + i, static_cast<char>('a' + i % 26)), i + 1});
+    Kt::WriteTree(mRoot + "/A", tree);
+    auto named = [](const std::string& inRoot)
+    {
+        std::vector<std::string> files;
+        for (const std::string& entry : Kt::ReadTree(inRoot))
+            if (entry.back() != '/')
+                files.push_back(entry);
+        return files;
+    };
+    const std::vector<std::string> source = named(mRoot + "/A");
+    Cmn_CopyHandler handler;
+    ASSERT_EQ(eCopyProgress_InProgress,
+              handler.MergeCopy((mRoot + "/A").c_str(), (mRoot + "/B").c_str(), nullptr));
+    auto anyNamed = [&]
+    {
+        for (const std::string& file : named(mRoot + "/B"))
+            if (file.find(".tmp") == std::string::npos)
+                return true;
+        return false;
+    };
+    while (handler.IsBusy() && !anyNamed())
+        ASSERT_NE(eIF_Event_Error, gIF_EventManager->ProcessOneEvent(10000));
+    ASSERT_TRUE(handler.IsBusy()) << "the copy ended before it could be cancelled";
+    EXPECT_TRUE(handler.Cancel());
+    const std::vector<std::string> kept = named(mRoot + "/B");
+    EXPECT_FALSE(kept.empty());
+    EXPECT_LT(kept.size(), source.size());
+    for (const std::string& file : kept)
+        EXPECT_TRUE(std::find(source.begin(), source.end(), file) != source.end()) << file;
+
+    ASSERT_EQ(eCopyProgress_InProgress,
+              handler.MergeCopy((mRoot + "/A").c_str(), (mRoot + "/B").c_str(), nullptr));
+    while (handler.IsBusy())
+        ASSERT_NE(eIF_Event_Error, gIF_EventManager->ProcessOneEvent(10000));
+    EXPECT_EQ(source, named(mRoot + "/B"));
 }
 
 // A caller that waited elsewhere meanwhile learns how the operation ended, once: one carried to

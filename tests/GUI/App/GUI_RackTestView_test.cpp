@@ -92,12 +92,7 @@ protected:
         dc.DrawText(inText.c_str(), text,
                     (inCentred ? cPlt_DT_Center : cPlt_DT_Left) | cPlt_DT_VCenter |
                         cPlt_DT_SingleLine | cPlt_DT_NoPrefix);
-        for (int32_t y = 0; y < cell.bottom; ++y)
-            for (int32_t x = 0; x < cell.right; ++x)
-                if (Plt_PixelToColour(expected.GetPixel(x, y)) !=
-                    Plt_PixelToColour(inScreen.GetPixel(inCell.left + x, inCell.top + y)))
-                    return false;
-        return true;
+        return Holds(inScreen, expected, {inCell.left, inCell.top});
     }
     // Reads what the second client was told so far, so that it never waits on a full pipe.
     void DrainClient()

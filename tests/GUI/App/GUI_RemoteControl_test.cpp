@@ -13,7 +13,7 @@
 #include "Platform/Plt_RemoteControl.h"
 #include "Shared/LS_Startel.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
-#include "tests/Support/Kt_TestEnv.h"
+#include "tests/Support/Kt_ToolStandIns.h"
 #include "tests/Support/Kt_WaitUntil.h"
 
 #include <X11/keysym.h>
@@ -23,8 +23,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,14 +40,6 @@ constexpr Plt_Rect cStatusText = {
     48 + GUI_PageOptions::cPanePosition.y + GUI_EthernetControlSection::cPosition.y + 72 + 24};
 constexpr int32_t cInteractionTab = 5;
 
-std::string ReadText(const std::string& inPath)
-{
-    std::ifstream file(inPath);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 class GUIRemoteControl : public Kt::GUIProgramsTest
 {
 protected:
@@ -59,14 +50,11 @@ protected:
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
         ASSERT_TRUE(Cmn_Registry(HKEY_LOCAL_MACHINE, LS_Startel::kMachineKey)
                         .Write(LS_Startel::kApplianceModeValue, true));
-        mTools = Kt::HomeFolder() + "/tools";
-        std::filesystem::create_directories(mTools + "/bin");
-        mOldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-        setenv("PATH", (mTools + "/bin:" + mOldPath).c_str(), 1);
+        mTools.emplace("tools");
         // What the console's machine would change is left alone here.
         for (const char* tool : {"ufw", "nmcli", "timedatectl", "xset", "xmodmap", "hostnamectl"})
-            StandIn(tool, "exit 0");
-        StandIn("x11vnc", "exec sleep 120");
+            mTools->Add(tool, "exit 0");
+        mTools->Add("x11vnc", "exec sleep 120");
         // The password given on an earlier run, and the interaction tab in front on the Options
         // page.
         std::filesystem::create_directories(
@@ -79,20 +67,9 @@ protected:
     void TearDown() override
     {
         Kt::GUIProgramsTest::TearDown();
-        setenv("PATH", mOldPath.c_str(), 1);
+        mTools.reset();
     }
 
-    // A stand-in of a tool that notes its arguments ("a|b|", a line a run) and its process, and
-    // then does what inThen says.
-    void StandIn(const char* inTool, const std::string& inThen)
-    {
-        const std::string path = mTools + "/bin/" + inTool;
-        std::ofstream(path) << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << mTools << "/" << inTool
-                            << ".runs'\necho >> '" << mTools << "/" << inTool
-                            << ".runs'\necho $$ >> '" << mTools << "/" << inTool << ".pids'\n"
-                            << inThen << "\n";
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    }
     // The recorder ends when its input does.
     void StopDataModel() override
     {
@@ -114,8 +91,6 @@ protected:
         {
         }
     }
-    std::string Runs(const char* inTool) const { return ReadText(mTools + "/" + inTool + ".runs"); }
-
     // Whether the screen shows the status text: the text drawn as the section draws it, over the
     // ground its pane has on the screen (a shade a row, as the pane's last column has it, which
     // no status text reaches).
@@ -136,12 +111,7 @@ protected:
         dc.SetTextColor(GUI_EthernetControlSection::cTextColour);
         Plt_Rect area{0, 0, cStatusText.Width(), cStatusText.Height()};
         dc.DrawText(inText, area, cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_NoPrefix);
-        for (int32_t y = 0; y < expected.Height(); ++y)
-            for (int32_t x = 0; x < expected.Width(); ++x)
-                if (Plt_PixelToColour(expected.GetPixel(x, y)) !=
-                    Plt_PixelToColour(inScreen.GetPixel(cStatusText.left + x, cStatusText.top + y)))
-                    return false;
-        return true;
+        return Holds(inScreen, expected, {cStatusText.left, cStatusText.top});
     }
     bool WaitForStatus(const char* inText)
     {
@@ -153,8 +123,7 @@ protected:
             });
     }
 
-    std::string mTools;
-    std::string mOldPath;
+    std::optional<Kt::ToolStandIns> mTools;
 };
 
 TEST_F(GUIRemoteControl, TheServersStateReachesTheEthernetSection)
@@ -164,10 +133,16 @@ TEST_F(GUIRemoteControl, TheServersStateReachesTheEthernetSection)
     const Plt_Pixel lit = TabPixel(Screen(), 0);
     ASSERT_TRUE(mX.FindWindow("Kestro"));
     // The server runs on the GUI's display, with the stored password's file.
-    ASSERT_TRUE(
-        Kt::WaitUntil([&] { return !ReadText(mTools + "/x11vnc.pids").empty(); }, kScreenBoundMs))
+    ASSERT_TRUE(Kt::WaitUntil(
+        [&]
+        {
+            DrainRecorder();
+            return !mTools->Pids("x11vnc").empty();
+        },
+        kScreenBoundMs))
         << "the GUI did not start the server";
-    EXPECT_THAT(Runs("x11vnc"),
+    ASSERT_EQ(mTools->Runs("x11vnc").size(), 1u);
+    EXPECT_THAT(mTools->Runs("x11vnc")[0],
                 HasSubstr("-display|" + mServer.Display() + "|-rfbport|5900|-passwdfile|read:" +
                           Plt_RemoteControlServer::DefaultPasswordFile() + "|"));
     mX.Type(XK_F7);
@@ -176,7 +151,7 @@ TEST_F(GUIRemoteControl, TheServersStateReachesTheEthernetSection)
     EXPECT_FALSE(ShowsStatus(Screen(), "Stopped"));
 
     // The server ends by itself: the section finds it stopped.
-    const int server = std::atoi(ReadText(mTools + "/x11vnc.pids").c_str());
+    const int server = std::atoi(mTools->Pids("x11vnc")[0].c_str());
     ASSERT_GT(server, 0);
     ASSERT_EQ(kill(server, SIGKILL), 0);
     EXPECT_TRUE(WaitForStatus("Stopped"));

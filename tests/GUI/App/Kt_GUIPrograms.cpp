@@ -167,6 +167,19 @@ Plt_Pixel GUIProgramsTest::TabPixel(const Plt_Bitmap& inScreen, int32_t inPage)
     return inScreen.GetPixel(20 + inPage * 146, 30);
 }
 
+bool GUIProgramsTest::Holds(const Plt_Bitmap& inScreen, const Plt_Bitmap& inPicture, Plt_Point inAt)
+{
+    if (inAt.x < 0 || inAt.y < 0 || inAt.x + inPicture.Width() > inScreen.Width() ||
+        inAt.y + inPicture.Height() > inScreen.Height())
+        return false;
+    for (int32_t y = 0; y < inPicture.Height(); ++y)
+        for (int32_t x = 0; x < inPicture.Width(); ++x)
+            if (Plt_PixelToColour(inPicture.GetPixel(x, y)) !=
+                Plt_PixelToColour(inScreen.GetPixel(inAt.x + x, inAt.y + y)))
+                return false;
+    return true;
+}
+
 bool GUIProgramsTest::WaitForTab(int32_t inPage, Plt_Pixel inLit)
 {
     return WaitForScreen([&](const Plt_Bitmap& inScreen)

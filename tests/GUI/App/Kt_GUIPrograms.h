@@ -60,6 +60,9 @@ protected:
     static Plt_Pixel TabPixel(const Plt_Bitmap& inScreen, int32_t inPage);
     // Until the page's tab has the colour of the shown page's tab.
     bool WaitForTab(int32_t inPage, Plt_Pixel inLit);
+    // Whether the screen holds the picture (its colours; alpha aside) with its top-left corner at
+    // the point: a text the test draws as the GUI does, say.
+    static bool Holds(const Plt_Bitmap& inScreen, const Plt_Bitmap& inPicture, Plt_Point inAt);
 
     const bool mOnScreen;
     // The private X server's screen: width x height x depth.

@@ -26,8 +26,7 @@
 #include "tests/GUI/Strips/Kt_StripPaneTest.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Platform/GUI/Kt_Pictures.h"
-#include "tests/Support/Kt_TestEnv.h"
-#include "tests/Support/Kt_WaitUntil.h"
+#include "tests/Support/Kt_ToolStandIns.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -42,6 +41,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -64,15 +64,6 @@ std::string ReadText(const std::string& inPath)
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& inText)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(inText);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 // A listener on a free local port and one connection to it, held while the object lives: the
@@ -129,11 +120,7 @@ protected:
     {
         KtStrip::PaneTest::SetUp();
         ASSERT_TRUE(Cmn_Preferences::SetRoot(cKey));
-        mFolder = Kt::HomeFolder() + "/ethernet";
-        std::filesystem::remove_all(mFolder);
-        std::filesystem::create_directories(mFolder + "/bin");
-        mOldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-        setenv("PATH", (mFolder + "/bin:" + mOldPath).c_str(), 1);
+        mTools.emplace("ethernet");
         LS_TestSupport::SetInstallation(true, false);
         // The firewall of the console's machine takes the server's port; the server stays up
         // until it is ended.
@@ -145,34 +132,19 @@ protected:
     {
         delete mSection;
         mSection = nullptr;
-        setenv("PATH", mOldPath.c_str(), 1);
+        mTools.reset();
         LS_TestSupport::SetInstallation(false, true);
-        std::filesystem::remove_all(mFolder);
         KtStrip::PaneTest::TearDown();
     }
 
-    // A stand-in of a tool that records its arguments, one line per run ("a|b|"), its process id,
-    // and then does what inThen says.
-    void StandIn(const char* inTool, const std::string& inThen)
-    {
-        const std::string path = mFolder + "/bin/" + inTool;
-        std::ofstream(path) << "#!/bin/sh\nprintf '%s|' \"$@\" >> '" << mFolder << "/" << inTool
-                            << ".runs'\necho >> '" << mFolder << "/" << inTool
-                            << ".runs'\necho $$ >> '" << mFolder << "/" << inTool << ".pids'\n"
-                            << inThen << "\n";
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    }
-    std::vector<std::string> Runs(const char* inTool)
-    {
-        return Lines(ReadText(mFolder + "/" + inTool + ".runs"));
-    }
+    // A stand-in of a tool that notes its runs and then does what inThen says.
+    void StandIn(const char* inTool, const std::string& inThen) { mTools->Add(inTool, inThen); }
+    std::vector<std::string> Runs(const char* inTool) { return mTools->Runs(inTool); }
     // Waits until a started stand-in has noted its process (false after 20 s): it has recorded
     // its run by then.
     bool WaitForStandIn(const char* inTool, size_t inRuns)
     {
-        return Kt::WaitUntil(
-            [&] { return Lines(ReadText(mFolder + "/" + inTool + ".pids")).size() >= inRuns; },
-            20000);
+        return mTools->WaitForRuns(inTool, inRuns, 20000);
     }
     // The section on the desk's page; inServer's port: the test's viewer.
     void Open(bool inStandAlone = false, uint16_t inPort = Plt_RemoteControlServer::cDefaultPort)
@@ -189,7 +161,7 @@ protected:
         mSection->ReportMachine();
         mDesk->Pump();
     }
-    std::string PasswordFile() const { return mFolder + "/password"; }
+    std::string PasswordFile() const { return mTools->Folder() + "/password"; }
     // The footer's network and error lines since the last call.
     std::vector<std::string> TakeFooter()
     {
@@ -256,8 +228,7 @@ protected:
         mDesk->Pump();
     }
 
-    std::string mFolder;
-    std::string mOldPath;
+    std::optional<Kt::ToolStandIns> mTools;
     std::vector<std::string> mFooter;
     GUI_Pane* mBackground = nullptr;
     GUI_EthernetControlSection* mSection = nullptr;
@@ -285,7 +256,7 @@ TEST_F(GUI_EthernetControlSectionTest, AStaticAddressReachesTheToolAndTheFooterF
     mSection->GetNetworkPopup()->Show();
     EXPECT_EQ(mSection->GetNetworkPopup()->GetAddress(0), 0xC0A80114u);
 
-    std::filesystem::remove(mFolder + "/nmcli.runs");
+    mTools->Forget("nmcli");
     mFooter.clear();
     GUI_NetworkSettingsPopup& popup = *mSection->GetNetworkPopup();
     popup.SetAddress(0, 0x0A000002);
@@ -319,8 +290,7 @@ TEST_F(GUI_EthernetControlSectionTest, AFailingOrHangingToolGivesItsTextInTheFoo
     EXPECT_THAT(TakeReports(), HasSubstr("nmcli refused the connection 'Local Area Connection'"));
 
     StandIn("nmcli", "exec sleep 60");
-    std::filesystem::remove(mFolder + "/nmcli.runs");
-    std::filesystem::remove(mFolder + "/nmcli.pids");
+    mTools->Forget("nmcli");
     mFooter.clear();
     GUI_NetworkSettingsPopup& popup = *mSection->GetNetworkPopup();
     // Long enough for a busy machine's shell to record each run before it is ended.
@@ -337,7 +307,7 @@ TEST_F(GUI_EthernetControlSectionTest, AFailingOrHangingToolGivesItsTextInTheFoo
     const std::vector<std::string> runs = Runs("nmcli");
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0], runs[1]);
-    for (const std::string& pid : Lines(ReadText(mFolder + "/nmcli.pids")))
+    for (const std::string& pid : mTools->Pids("nmcli"))
     {
         Plt_Process process;
         EXPECT_FALSE(process.Adopt(std::atoi(pid.c_str()))) << pid;
@@ -370,7 +340,7 @@ TEST_F(GUI_EthernetControlSectionTest, AMalformedAddressNeverReachesTheTool)
 // the button stays disabled and says why, and the run log says so.
 TEST_F(GUI_EthernetControlSectionTest, WithoutTheToolOrOffTheConsoleTheNetworkButtonSaysWhy)
 {
-    std::filesystem::remove(mFolder + "/bin/nmcli");
+    mTools->Remove("nmcli");
     Open();
     EXPECT_TRUE(mSection->GetNetworkButton()->IsDisabled());
     EXPECT_STREQ(mSection->GetNetworkButton()->GetHelpTextObject()->GetText().c_str(),
@@ -460,7 +430,7 @@ TEST_F(GUI_EthernetControlSectionTest, ThePasswordStartsTheServerAndAViewerShows
     Click(mSection->GetRemoteBox(), 8);
     EXPECT_FALSE(gGUIMixcore->mRemoteControlEnabled.Get());
     Plt_Process server;
-    EXPECT_FALSE(server.Adopt(std::atoi(ReadText(mFolder + "/x11vnc.pids").c_str())));
+    EXPECT_FALSE(server.Adopt(std::atoi(mTools->Pids("x11vnc").at(0).c_str())));
     Tick();
     Tick();
     EXPECT_EQ(RemoteStatus(), "Disabled");
@@ -546,7 +516,7 @@ TEST_F(GUI_EthernetControlSectionTest, TypedPasswordsAndNamesKeepTheirLimits)
 // stand-alone software supports neither remote control nor the link.
 TEST_F(GUI_EthernetControlSectionTest, WithoutTheServerOrStandAloneRemoteControlStaysOff)
 {
-    std::filesystem::remove(mFolder + "/bin/x11vnc");
+    mTools->Remove("x11vnc");
     Open();
     EXPECT_EQ(RemoteStatus(), "Not Installed");
     EXPECT_TRUE(mSection->GetRemoteBox()->IsDisabled());

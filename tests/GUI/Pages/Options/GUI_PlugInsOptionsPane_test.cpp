@@ -33,6 +33,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -52,11 +54,10 @@ std::string ModuleOfVersion(const std::string& inFolder, const std::string& inNa
                             const std::string& inVersion)
 {
     const std::string path = VersionedModule(inFolder, inName);
-    std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    // The module is the sanitized library of 20 MB or more: read in one go, not a byte at a time.
+    std::ostringstream contents;
+    contents << std::ifstream(path, std::ios::binary).rdbuf();
+    std::string bytes = contents.str();
     const std::string key = std::string("FileVersion") + '\0' + "0.1.0.0";
     const size_t at = bytes.find(key);
     EXPECT_NE(at, std::string::npos);
