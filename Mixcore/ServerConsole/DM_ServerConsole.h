@@ -262,7 +262,8 @@ public:
     // The number of selected strips of a side, as the console counts them.
     int32_t GetSelectedStripCount(bool inInputSide) const;
     // At start-up, each side without a targeted strip (inputs first) selects, and so targets, the
-    // first of its selected strips, or its first strip when none is selected.
+    // first of its selected strips, or its first strip when none is selected. The page shown
+    // stays.
     void SelectStartupStrips();
     DM_Property<int32_t>& GetSelectedStripCounter(bool inInputSide);
     // The side's multi-selection alert: shown while two or more strips of the side are selected

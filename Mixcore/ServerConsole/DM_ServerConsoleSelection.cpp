@@ -26,6 +26,10 @@ int32_t DM_ServerConsole::GetSelectedStripCount(bool inInputSide) const
 
 void DM_ServerConsole::SelectStartupStrips()
 {
+    // These picks are the console's own defaults, not the user's targeting: the page that the
+    // registry restored stays, even when the page follows the selection (else a new console would
+    // always open on the outputs page, the output side being picked last).
+    const int32_t page = mGUIActivePage.GetValue();
     for (const bool inputSide : {true, false})
     {
         const DM_Property<DM_StripType>& target = DM_StripTarget(*this, inputSide);
@@ -39,6 +43,8 @@ void DM_ServerConsole::SelectStartupStrips()
         if (strip != nullptr)
             strip->mSelectionRequest.RequestSetValue(DM_MakeSelectionRequest(true, false));
     }
+    if (mGUIActivePage.GetValue() != page)
+        mGUIActivePage.RequestSetValue(page);
 }
 
 DM_Property<int32_t>& DM_ServerConsole::GetSelectedStripCounter(bool inInputSide)

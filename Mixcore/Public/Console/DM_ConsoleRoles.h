@@ -50,7 +50,8 @@ inline DM_PropertyBase& DM_TargetChangeNotice(DM_SharedConsole& inConsole)
 {
     return inConsole.mStripTarget;
 }
-// The GUI's page follows the selected strip (inputs page or outputs page).
+// The GUI's page follows the selected strip (inputs page or outputs page): the user's option
+// "targetingchangesviewmode" (110), kept in shows with the interaction options; on by default.
 inline DM_Property<bool>& DM_PageFollowsSelection(DM_SharedConsole& inConsole)
 {
     return inConsole.mStripTargetOptions[0];
@@ -304,7 +305,7 @@ inline DM_Property<bool>& DM_RackPlugInWindowIsShowing(DM_SharedConsole& inConso
 }
 // The rack shows the plug-in of the targeted strip's last accessed insert, and the surface's
 // plug-in mapping moves the rack's edit target.
-// A user option beside select-on-solo, on by default; the place is provisional.
+// On by default; not kept in shows (the interaction options keep the page-follows option).
 inline DM_Property<bool>& DM_RackFollowsTargetedStrip(DM_SharedConsole& inConsole)
 {
     return inConsole.mInteractionSwitches[4];

@@ -272,6 +272,7 @@ void DM_SharedConsole::SetInitialValues()
     for (int32_t i = 0; i < 6; ++i)
         mInteractionSwitches[i].SetStoredValue(cInteraction[i]);
     mInteractionStrip.MarkChanged();
+    mStripTargetOptions[0].SetStoredValue(true); // the page follows the selection
     SetNumberedNames(mRackColumnNames, "Rack ");
     mMeterOption.SetStoredValue(true);
     mSystemLocked.SetAlwaysPublish(true);

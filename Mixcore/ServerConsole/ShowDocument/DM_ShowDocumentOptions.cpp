@@ -149,7 +149,7 @@ void WriteInteractionOptions(DM_ServerConsole& inConsole, St_Storage& outOptions
     writer.Bool(DM_SelectOnSolo(inConsole, true));
     writer.Bool(DM_TouchingFadersSelects(inConsole, false));
     writer.Bool(DM_SelectOnSolo(inConsole, false));
-    writer.Bool(DM_RackFollowsTargetedStrip(inConsole));
+    writer.Bool(DM_PageFollowsSelection(inConsole));
     writer.Bool(DM_CSTargetIsInput(inConsole));
     writer.U16(inConsole.mLastInputTarget.GetValue().mValue);
     writer.U16(inConsole.mLastOutputTarget.GetValue().mValue);
@@ -207,7 +207,7 @@ void ReadInteractionOptions(DM_ServerConsole& ioConsole, const St_Storage& inOpt
     reader.Bool(ioState.mEngagingInputSolosChangesTarget);
     reader.Bool(DM_TouchingFadersSelects(ioConsole, false));
     reader.Bool(ioState.mEngagingOutputSolosChangesTarget);
-    reader.Bool(DM_RackFollowsTargetedStrip(ioConsole));
+    reader.Bool(DM_PageFollowsSelection(ioConsole));
     reader.Bool(ioState.mTargetIsInput);
     ReadTarget(reader, ioState.mLastInputTarget, "lastInputTarget.SetFrom12Bits(int16Value)");
     ReadTarget(reader, ioState.mLastOutputTarget, "lastOutputTarget.SetFrom12Bits(int16Value)");

@@ -374,13 +374,41 @@ TEST_F(DM_PageTest, LeavingThePlugInsPageClosesThePlugInWindowAndTheRegistryKeep
     EXPECT_TRUE(gMixcoreSettings.Read("Last Active Page", stored));
     EXPECT_EQ(stored, 0);
 
-    // The page follows the selection while the option is on and a strip page shows.
-    DM_PageFollowsSelection(*mConsole).SetValue(true);
+    // The page follows the selection while the option is on (as on a new console) and a strip
+    // page shows.
+    ASSERT_TRUE(DM_PageFollowsSelection(*mConsole).GetValue());
     PressOn(Aux(0));
     EXPECT_EQ(mConsole->mGUIActivePage.GetValue(), 1);
     EXPECT_TRUE(mConsole->mGUIActivePage.RequestSetValue(3));
     PressOn(Channel(0));
     EXPECT_EQ(mConsole->mGUIActivePage.GetValue(), 3);
+}
+
+// The strips the console picks at start-up are no targeting of the user's: while the page follows
+// the selection, the console still opens on the page the registry kept (the output side, picked
+// last, pulled it to the outputs page).
+TEST_F(DM_PageTest, TheStartUpPickKeepsThePageShownWhileThePageFollowsTheSelection)
+{
+    ASSERT_TRUE(DM_PageFollowsSelection(*mConsole).GetValue());
+    DM_ServerConsole& console = static_cast<DM_ServerConsole&>(*mConsole);
+    for (const int32_t page : {1, 0})
+    {
+        SCOPED_TRACE(page);
+        for (const bool inputs : {true, false})
+            DM_StripTarget(*mConsole, inputs).SetValue(DM_StripType());
+        mConsole->mGUIActivePage.RequestSetValue(page);
+        console.SelectStartupStrips();
+        EXPECT_EQ(Target(true), Channel(0).GetStripType());
+        EXPECT_EQ(Target(false), mConsole->GetNthMasterStrip(1)->GetStripType());
+        EXPECT_EQ(mConsole->mGUIActivePage.GetValue(), page);
+        EXPECT_EQ(DM_CSTargetIsInput(*mConsole).GetValue(), page == 0);
+        int32_t stored = -1;
+        EXPECT_TRUE(gMixcoreSettings.Read("Last Active Page", stored));
+        EXPECT_EQ(stored, page);
+    }
+    // The user's own selection still moves it.
+    PressOn(Aux(0));
+    EXPECT_EQ(mConsole->mGUIActivePage.GetValue(), 1);
 }
 
 TEST_F(DM_SelectionTest, ASelectButtonModeRequestKeepsTheAlertsInStepWithTheMode)

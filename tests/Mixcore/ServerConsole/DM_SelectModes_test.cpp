@@ -1,8 +1,10 @@
 // The select-button modes on a console with every behaviour installed, as the start-up leaves it:
 // what entering a mode shows, what leaving it applies or cancels, the selection that comes back,
 // and the cancel, config-mode and scope-selection operations that end the modes.
+#include "LSCmn/Cmn_Registry.h"
 #include "LSCmn/Cmn_TraceSink.h"
 #include "Mixcore/Behaviours/DM_BehaviourInstaller.h"
+#include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 
 #include "tests/Mixcore/Public/Engine/Kt_FakeRack.h"
@@ -25,6 +27,10 @@ protected:
     void SetUp() override
     {
         Kt::SnapshotConsole::SetUp();
+        // A selection moves the page shown (the option is on by default), and the data model
+        // keeps that page in its settings, open as in the program.
+        Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        ASSERT_TRUE(gMixcoreSettings.Create(Cmn_Preferences::Registry, PREFERENCE_DM_SETTINGS));
         DM_InstallBehaviours(mConsole);
         // A target change shows the target's effect in the rack's editor.
         gFXRack = &mRack;
@@ -34,6 +40,7 @@ protected:
     {
         gFXRack = nullptr;
         resetTraceHandleStrategy();
+        gMixcoreSettings.Close();
         Kt::SnapshotConsole::TearDown();
     }
 

@@ -320,7 +320,7 @@ private:
                                                     &DM_SelectOnSolo(c, true),
                                                     &DM_TouchingFadersSelects(c, false),
                                                     &DM_SelectOnSolo(c, false),
-                                                    &DM_RackFollowsTargetedStrip(c),
+                                                    &DM_PageFollowsSelection(c),
                                                     &DM_CSTargetIsInput(c),
                                                     &DM_FaderBanksAreLinked(c),
                                                     &DM_EncodersAreLinked(c),

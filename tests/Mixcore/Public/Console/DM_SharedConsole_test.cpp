@@ -222,6 +222,7 @@ TEST(DM_SharedConsole, GivesTheSettingsTheirInitialValuesAndMarks)
         {"snapshot option 2", c.mSnapshotOptions[1], false},
         {"snapshot option 4", c.mSnapshotOptions[3], true},
         {"interaction switch 2", c.mInteractionMoreSwitches[1], true},
+        {"the page follows the selection", c.mStripTargetOptions[0], true},
         {"local output switch", c.mLocalOutputSwitch, !LS_Startel::IsStandAlone()},
     };
     for (const Switch& test : switches)
