@@ -99,6 +99,9 @@ void DM_ClientNotifier::WriteRun()
         if (unsent != 0)
             bits->ClearBitsOfWord(run.mWord, unsent);
     }
+    // After the writes: another thread that finds the run empty finds its messages in the pipes.
+    if (mRun.mCount == 0)
+        mRunWaiting.store(false, std::memory_order_release);
 }
 
 void DM_ClientNotifier::WaitToUseRun()
@@ -121,7 +124,8 @@ void DM_ClientNotifier::CloseRun()
 
 void DM_ClientNotifier::WriteForeignRun()
 {
-    if (!mRuns || mBatchOwner.load(std::memory_order_relaxed) == nullptr)
+    if (!mRuns || mBatchOwner.load(std::memory_order_relaxed) == nullptr ||
+        !mRunWaiting.load(std::memory_order_acquire))
         return;
     const std::lock_guard lock(mForeignLock);
     // A nested call (a trace of a failed write) finds the run emptied and the batch's thread out.

@@ -172,6 +172,8 @@ private:
         mRun.mWord = inIndex / 32;
         if ((mRun.mBits & bit) == 0)
         {
+            if (mRun.mCount == 0)
+                mRunWaiting.store(true, std::memory_order_relaxed);
             mRun.mBits |= bit;
             mRun.mOrder[mRun.mCount++] = static_cast<uint8_t>(inIndex % 32);
         }
@@ -239,6 +241,10 @@ private:
     std::atomic<bool> mInRun{false};
     std::atomic<bool> mKeepOut{false};
     int32_t mRunUses = 0;
+    // Whether the run holds changes, for another thread to look at without the barrier: a change
+    // made before its write (in the sense of the threads' own synchronisation) is seen set, and
+    // one that is not is no change it must follow. Cleared (release) once the run is written.
+    std::atomic<bool> mRunWaiting{false};
     // Held by the other thread that keeps the batch's thread out; its nested writes (a trace)
     // count in mKeepOuts.
     std::recursive_mutex mForeignLock;

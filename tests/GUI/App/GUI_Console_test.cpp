@@ -10,6 +10,7 @@
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_Runtime.h"
+#include "Platform/Plt_Thread.h"
 #include "Platform/Plt_WindowEndpoint.h"
 #include "Shared/LS_Startel.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
