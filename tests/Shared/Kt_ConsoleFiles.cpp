@@ -43,6 +43,8 @@ void ForgetConsoleState()
     Cmn_Registry console(HKEY_CURRENT_USER, "Software\\Halvorn\\Kestro");
     for (const char* settings : {"DM Settings", "GUI Settings"})
         console.DeleteKeyRecursive(settings);
+    // A test that set it made every program after it run in test mode.
+    console.Delete("Test Mode");
 }
 
 void WritePreset(const std::string& inPath, uint32_t inChunkSize, uint32_t inTypeID1,
