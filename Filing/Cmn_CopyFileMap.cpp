@@ -17,6 +17,14 @@ constexpr uint64_t cMaxCopyBuffer = 2097152;
 constexpr uint32_t cShortestLongName = 64;
 constexpr uint64_t cScanReportPeriod = 100;
 
+// The code page's lower case; ASCII, nearly every byte of a show's path, without the call. The map
+// compares its keys a dozen times each as it is built.
+char LowerOf(char inChar)
+{
+    return static_cast<unsigned char>(inChar) < 0x80 ? Cmn_CodePage::AsciiToLower(inChar)
+                                                     : Cmn_CodePage::ToLower(inChar);
+}
+
 Cmn_String WithoutTrailingSeparator(const Cmn_String& inPath)
 {
     Cmn_String path = inPath;
@@ -58,9 +66,8 @@ bool PathLess::operator()(const Cmn_String& inA, const Cmn_String& inB) const
     const int32_t length = inA.GetLength();
     for (int32_t i = 0;; ++i)
     {
-        const signed char ca =
-            i < length ? static_cast<signed char>(Cmn_CodePage::ToLower(a[i])) : 0;
-        const signed char cb = static_cast<signed char>(Cmn_CodePage::ToLower(b[i]));
+        const signed char ca = i < length ? static_cast<signed char>(LowerOf(a[i])) : 0;
+        const signed char cb = static_cast<signed char>(LowerOf(b[i]));
         if (i < length && cb != 0 && ca == cb)
             continue;
         if (i >= length)

@@ -324,7 +324,8 @@ Cmn_CopyHandler::ERenames Cmn_CopyHandler::RenameFlushed()
     if (mRenamed == 0 && !Plt_AsyncFile::GetResult(mFlushOverlapped, bytes, false))
     {
         error = Plt_File::GetLastError();
-        failed = mFlushing.front().mTemp;
+        // The count is the files before the one that failed.
+        failed = mFlushing[std::min<size_t>(bytes, mFlushing.size() - 1)].mTemp;
         Cmn_Assert::FailedVerify("::FlushFileBuffers(mWriteFile)", __FILE__, __LINE__);
     }
     // Only complete files that are on the disk replace their targets.

@@ -124,6 +124,16 @@ public:
         }
         return WriteQueued(inData, inSize, outWritten, inMilliseconds);
     }
+    // A held burst's run of 4-byte messages, one per word, in order, as far as they go in the
+    // caller's code: how many of the first were written (0 when none could); Write takes the
+    // next.
+    int32_t WriteWordsHeld(const uint32_t* inWords, int32_t inCount, uint32_t inMilliseconds)
+    {
+        if (inCount <= 0 || !mConnected.load())
+            return 0;
+        return static_cast<int32_t>(
+            mPipe.SendWordsInLane(inWords, static_cast<size_t>(inCount), inMilliseconds));
+    }
     // While held, what is written waits in the pipe and goes at the release, packed with the
     // messages written after it: a burst costs the reader one wake, not one per message.
     void HoldWrites();

@@ -53,6 +53,23 @@ template <uint32_t tNumberBools> struct Cmn_BitMask
         {
         }
     }
+    // Sets the bits of inMask in word inWord, or clears them, in one atomic read-modify-write;
+    // the word as it was before. Bits past the mask stay clear; a word past the mask is reported,
+    // changes nothing and reads as 0.
+    uint32_t SetBitsOfWord(uint32_t inWord, uint32_t inMask)
+    {
+        if (!Cmn_VERIFY(inWord < cNumberWords))
+            return 0;
+        if (inWord == cNumberWords - 1)
+            inMask &= cLastWordBits;
+        return __atomic_fetch_or(&mWords[inWord], inMask, __ATOMIC_SEQ_CST);
+    }
+    uint32_t ClearBitsOfWord(uint32_t inWord, uint32_t inMask)
+    {
+        if (!Cmn_VERIFY(inWord < cNumberWords))
+            return 0;
+        return __atomic_fetch_and(&mWords[inWord], ~inMask, __ATOMIC_SEQ_CST);
+    }
     void SetAll(bool inValue)
     {
         for (uint32_t i = 0; i < cNumberWords; ++i)

@@ -58,11 +58,13 @@ COREKIT_API bool Write(Plt_File::Handle inHandle, const void* inData, uint32_t i
 // Writes the data and size of each file through to the disk (their times may follow later), in
 // threads of their own, so that reads and writes go on meanwhile: every file's write-back is
 // started first, then the files are waited for several at once, so that the file system commits
-// them together; always outstanding. Its error is that of the first file in the list that failed.
+// them together; always outstanding. Its error is that of the first file in the list that failed,
+// and its count the number of files before that one (all of them when none failed).
 COREKIT_API void FlushFiles(std::vector<std::string> inPaths, Overlapped& ioOverlapped);
 
 // The outcome of the record's last transfer, waiting for its end when inWait (else false with
-// cErrorIoPending while it goes on); false with the transfer's error when it failed.
+// cErrorIoPending while it goes on); false with the transfer's error when it failed, outBytes
+// then telling what it had done before it failed.
 COREKIT_API bool GetResult(Overlapped& ioOverlapped, uint32_t& outBytes, bool inWait);
 // Ends the record's transfer: one not begun is dropped, one under way is waited for (a single
 // read or write of at most a buffer, or the flushes of the files under way, the rest of the batch

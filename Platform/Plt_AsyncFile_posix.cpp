@@ -147,10 +147,15 @@ void FlushBatch(const std::vector<std::string>& inPaths, Plt_AsyncFile::Overlapp
     for (size_t i = 0; i < files.size(); ++i)
     {
         if (errors[i] && !ioOverlapped.mError)
+        {
             ioOverlapped.mError = static_cast<uint32_t>(errors[i]);
+            ioOverlapped.mDone = static_cast<uint32_t>(i);
+        }
         if (files[i] >= 0)
             close(files[i]);
     }
+    if (!ioOverlapped.mError)
+        ioOverlapped.mDone = static_cast<uint32_t>(files.size());
 }
 
 // Moves what is left of a read or write, blocking; the record's count grows as it goes.
@@ -353,12 +358,12 @@ bool Plt_AsyncFile::GetResult(Overlapped& ioOverlapped, uint32_t& outBytes, bool
         }
         ioOverlapped.mEvent.Wait(kPlt_Infinite);
     }
+    outBytes = ioOverlapped.mDone;
     if (ioOverlapped.mError)
     {
         errno = static_cast<int>(ioOverlapped.mError);
         return false;
     }
-    outBytes = ioOverlapped.mDone;
     return true;
 }
 

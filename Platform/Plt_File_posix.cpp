@@ -491,7 +491,15 @@ bool Plt_File::ListFolderInfos(const char* inPath, std::vector<EntryInfo>& outEn
             FillEntryInfo(status, info);
         }
     }
+    // A read that failed part way leaves the folder unread, not shorter than it is.
+    const int error = length < 0 ? errno : 0;
     close(folder);
+    if (error)
+    {
+        outEntries.clear();
+        errno = error;
+        return false;
+    }
     return true;
 }
 

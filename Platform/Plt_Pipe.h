@@ -122,6 +122,11 @@ public:
     {
         return mSend.SendInLane(inData, inSize, inMilliseconds);
     }
+    // The same for a run of 4-byte messages: how many of the first went by the lane.
+    size_t SendWordsInLane(const uint32_t* inWords, size_t inCount, uint32_t inMilliseconds)
+    {
+        return mSend.SendWordsInLane(inWords, inCount, inMilliseconds);
+    }
     // Hold: while set, a send that finds nothing waiting before it queues its message instead of
     // writing it, so that the messages of a burst go packed, in few frames, at the release. Held
     // messages go at ReleaseSends, when a few packed frames' worth are held (one after the other:

@@ -81,6 +81,32 @@ public:
         return true;
     }
 
+    // The same for a run of 4-byte messages, one per word, in order: how many of the first went
+    // by the lane (0 when none could); Send must take the next.
+    size_t SendWordsInLane(const uint32_t* inWords, size_t inCount, uint32_t inMilliseconds)
+    {
+        if (mLaneOwner.load(std::memory_order_relaxed) != ThreadMark() ||
+            inMilliseconds != mLaneWait)
+            return 0;
+        constexpr size_t kRecord = sizeof(uint32_t) + sizeof(uint32_t);
+        const uint64_t mark = mLaneMark.load(std::memory_order_relaxed);
+        const size_t end = LaneEnd(mark);
+        const size_t callerBytes = end - LaneCount(mark) * sizeof(uint32_t);
+        const size_t count =
+            std::min({inCount, (mLaneRoom - callerBytes) / sizeof(uint32_t),
+                      end < mLaneLimit ? (mLaneLimit - end) / kRecord : size_t{0}});
+        char* at = mLane.get() + end;
+        for (size_t i = 0; i < count; ++i, at += kRecord)
+        {
+            const uint32_t length = sizeof(uint32_t);
+            std::memcpy(at, &length, sizeof length);
+            std::memcpy(at + sizeof length, &inWords[i], sizeof(uint32_t));
+        }
+        if (count != 0)
+            mLaneMark.store(mark + count * (kLaneMessage + kRecord), std::memory_order_release);
+        return count;
+    }
+
     void Hold(Lock& inLock);
     void Release(Lock& inLock);
     // A held queue goes as far as the socket takes it now (before a flush or an answer).

@@ -42,6 +42,11 @@ bool Plt_BlockStopSignals()
     return pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
 }
 
+bool Plt_IgnoreBrokenPipes()
+{
+    return signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+}
+
 bool Plt_TakeStopSignals(Plt_StopSignalHandler inHandler)
 {
     Plt_StopSignalHandler none = nullptr;

@@ -16,7 +16,12 @@
 // them, copying each message's bytes into a slot of its own (the plainest apply); the peer that
 // sends one message per call stays as a second line. The round trip, the re-send and the burst run
 // once more in alternating blocks with their bare peers, whose ratio holds under a moving load.
-// Rates are wall-clock.
+// Rates are wall-clock. What the packed peer of the burst leaves out: the data model's side asks
+// every property whether it is sent with its value and hands each change to the notifier, which
+// claims the change's bit in the client's shared update block (one atomic operation per word of
+// the block within a batch) before it writes the message; the client's side hands each message to
+// its property's reader and clears the bits again (a word at a time for unobserved properties).
+// The peer only copies the bytes into frames and out into slots.
 #include "GUI/Client/GUI_DMPipes.h"
 #include "GUI/Client/GUI_SyncWatcher.h"
 #include "IPC/IPC_Event.h"

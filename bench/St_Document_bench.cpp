@@ -5,13 +5,20 @@
 // one read() of the file into memory. That peer only brings the bytes in: it leaves out decoding
 // them into a tree (2,000 storages of five entries, their names, texts and 32,000 array values),
 // the tree's memory and its release, and the document's own making and ending (its save thread's
-// events), which the timed load does each time. Then: loading one long text against the same bytes
+// events), which the timed load does each time. The peer's buffer, as large as the file, raises
+// glibc's allocator thresholds as a side effect, so that the loads beside it keep their freed
+// memory: a program does not have that for free. The same load is therefore also timed in fresh
+// processes where nothing raised them first, one with the programs' memory policy
+// (Plt_KeepFreedMemory) and one at the allocator's defaults, in blocks alternating with the same
+// peer in this process (LoadInFreshProcesses: ratio is the policy's load to the read, ratio2 the
+// policy's load to the default one). Then: loading one long text against the same bytes
 // in short texts, and listing the difference of a large array against writing the same text where
 // no chunk chain grows. Every file lies in folders of this run, removed at its end.
 #include "Kt_Interleaved.h"
 #include "Kt_Pinning.h"
 #include "Kt_PlainFile.h"
 #include "LSCmn/Cmn_String.h"
+#include "Platform/Plt_MemoryPolicy.h"
 #include "Storage/St_Array.h"
 #include "Storage/St_Document.h"
 #include "bench/Kt_Runs.h"
@@ -21,11 +28,15 @@
 // The peers talk to the kernel directly, as nothing in the system does.
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -205,6 +216,128 @@ BENCHMARK(LoadBesidePlainRead)
     ->UseRealTime()
     ->Iterations(KtBench::Runs(40));
 
+// This program started again to load one document in blocks on request: it reads a block's count
+// (int32_t) from its input and answers the block's time a load in ns (double, negative when a load
+// failed), until its input ends.
+constexpr const char* cLoadChildFlag = "--load-child";
+
+int RunLoadChild(const std::string& inPath, bool inKeepFreedMemory)
+{
+    if (inKeepFreedMemory && !Plt_KeepFreedMemory() && Plt_MemoryPolicyApplies())
+        return 1;
+    int32_t count = 0;
+    while (read(STDIN_FILENO, &count, sizeof count) == sizeof count)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        bool loaded = true;
+        for (int32_t i = 0; i < count && loaded; ++i)
+            loaded = Load(inPath);
+        const std::chrono::duration<double, std::nano> spent =
+            std::chrono::steady_clock::now() - start;
+        const double perLoad = loaded ? spent.count() / count : -1.0;
+        if (write(STDOUT_FILENO, &perLoad, sizeof perLoad) != sizeof perLoad)
+            return 1;
+    }
+    return 0;
+}
+
+// A load child, started fresh (its allocator as a program's at its start) on this process's CPUs.
+class LoadChild
+{
+public:
+    LoadChild(const std::string& inPath, bool inKeepFreedMemory)
+    {
+        int toChild[2], fromChild[2];
+        if (pipe2(toChild, O_CLOEXEC) != 0)
+            return;
+        if (pipe2(fromChild, O_CLOEXEC) != 0)
+        {
+            close(toChild[0]);
+            close(toChild[1]);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        std::string program = "/proc/self/exe", flag = cLoadChildFlag, path = inPath;
+        std::string policy = inKeepFreedMemory ? "1" : "0";
+        char* arguments[] = {program.data(), flag.data(), path.data(), policy.data(), nullptr};
+        if (posix_spawn(&mPid, program.c_str(), &actions, nullptr, arguments, environ) != 0)
+            mPid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        mToChild = toChild[1];
+        mFromChild = fromChild[0];
+    }
+    ~LoadChild()
+    {
+        close(mToChild);
+        close(mFromChild);
+        if (mPid > 0)
+            waitpid(mPid, nullptr, 0);
+    }
+    LoadChild(const LoadChild&) = delete;
+    LoadChild& operator=(const LoadChild&) = delete;
+
+    // The time a load of a block of inCount loads, in ns; negative when the child failed.
+    double Block(int32_t inCount)
+    {
+        double perLoad = -1;
+        if (mPid <= 0 || write(mToChild, &inCount, sizeof inCount) != sizeof inCount ||
+            read(mFromChild, &perLoad, sizeof perLoad) != sizeof perLoad)
+            return -1;
+        return perLoad;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mToChild = -1;
+    int mFromChild = -1;
+};
+
+void LoadInFreshProcesses(benchmark::State& ioState)
+{
+    const std::string path = SavedLargeDocument(ioState);
+    if (path.empty())
+    {
+        ioState.SkipWithError("save failed");
+        return;
+    }
+    // The children start at the allocator's defaults whatever this run was given.
+    unsetenv("GLIBC_TUNABLES");
+    constexpr int32_t cBlock = 5;
+    LoadChild keeping(path, true);
+    LoadChild defaults(path, false);
+    // The first load of each process faults its memory in whatever the policy: not timed.
+    if (keeping.Block(1) < 0 || defaults.Block(1) < 0)
+    {
+        ioState.SkipWithError("a load child failed");
+        return;
+    }
+    auto plainRead = [&]
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int32_t i = 0; i < cBlock; ++i)
+            if (!KtBench::PlainRead(path))
+                return -1.0;
+        const std::chrono::duration<double, std::nano> spent =
+            std::chrono::steady_clock::now() - start;
+        return spent.count() / cBlock;
+    };
+    KtBench::InterleaveTimed(
+        ioState, [&] { return keeping.Block(cBlock); }, plainRead,
+        [&] { return defaults.Block(cBlock); });
+    ioState.counters["policy_applies"] = Plt_MemoryPolicyApplies() ? 1 : 0;
+}
+BENCHMARK(LoadInFreshProcesses)
+    ->ArgName("tmpfs")
+    ->Arg(eFolder_Temp)
+    ->Arg(eFolder_Tmpfs)
+    ->UseRealTime()
+    ->Iterations(KtBench::Runs(40));
+
 void LoadEachIteration(benchmark::State& ioState, const std::string& inPath)
 {
     for (auto _ : ioState)
@@ -303,6 +436,8 @@ BENCHMARK(WriteBoolArrayXmlInOneChunk)->Arg(200000)->Arg(1000000)->Unit(benchmar
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], cLoadChildFlag) == 0)
+        return RunLoadChild(argv[2], std::strcmp(argv[3], "1") == 0);
     KtBench::Pin(false);
     if (!MakeFolders())
     {

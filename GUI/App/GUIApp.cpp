@@ -110,7 +110,7 @@ void CGUIApp::Teardown()
     mGUItoDMWriter = nullptr;
     mConsoleBlock.reset();
     mMixcoreProcess.reset();
-    mCommandHandlers.clear();
+    mPostedCommands.clear();
     mIdleTargets.clear();
     mStartCursor.reset();
     mWindowSystem.reset();

@@ -7,13 +7,16 @@
 
 #include "GUI/Frame/GUI_HeaderFooterProperties.h"
 #include "GUI/Toolkit/Page/GUI_FooterMessages.h"
+#include "LSCmn/Cmn_String.h"
 #include "Platform/GUI/Plt_WindowTypes.h"
 #include "Platform/Plt_Wait.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 class CGUIPage;
 class Cmn_CopyHandler;
@@ -30,7 +33,6 @@ class GUI_HelpDisplay;
 class GUI_PairedControlDisplay;
 class GUIFooter;
 class GUIHeader;
-class GUI_CommandHandler;
 class GUI_DMtoGUIPipe;
 class GUI_EventManager;
 class GUI_GUItoDMPipe;
@@ -98,9 +100,15 @@ public:
     // (false, the quit message left for the caller's loop).
     bool ProcessMessagesUntilEvent(Plt_Waitable inHandle, bool inBlockInput);
     void RegisterIdleTarget(GUI_IdleTarget* inIdleTarget, bool inAdd);
-    void RegisterCommandHandler(GUI_CommandHandler* inCommandHandler, bool inAdd);
-    // A command record {domain, handler, ...} of domain 9 for a registered handler; false else.
-    bool DispatchCommand(const int32_t* inRecord, int32_t inArgument);
+    // A command record {domain, handler, ...} of domain 9, with its argument and text, for a
+    // living command handler; false else.
+    bool DispatchCommand(const int32_t* inRecord, int32_t inArgument, const Cmn_String& inText);
+    // Queues a command text for the handler of the key; the run loop hands it over once the
+    // message or the event in hand is done, before the next message (RunPostedCommands).
+    void PostCommand(int32_t inHandlerKey, const Cmn_String& inText);
+    // Hands every command posted so far to its handler, in posting order; those posted meanwhile
+    // wait for the next turn of the loop.
+    void RunPostedCommands();
     bool IsInputBlocked() const { return mInputBlocked; }
     bool IsRunning() const { return mRunning; }
     // The client console; null until start-up built it.
@@ -209,7 +217,8 @@ private:
     // The process's event manager once the start made it (it outlives the application).
     GUI_EventManager* mEventManager = nullptr;
     std::set<GUI_IdleTarget*> mIdleTargets;
-    std::set<GUI_CommandHandler*> mCommandHandlers;
+    // Commands posted for handlers, not yet handed over: the handler's key and the text.
+    std::deque<std::pair<int32_t, Cmn_String>> mPostedCommands;
     int32_t mInitialPage = 0;
     bool mIdleSetChanged = false;
     bool mRunning = false;

@@ -10,6 +10,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
+#include "GUI/Toolkit/Page/GUI_CommandHandler.h"
 #include "IPC/IPC_Timer.h"
 #include "LSCmn/Cmn_Assert.h"
 #include "LSCmn/Cmn_Log.h"
@@ -130,6 +131,9 @@ int32_t CGUIApp::Run()
                     ForwardKeyDownToLauncher(message);
                     Plt_DispatchMessage(message);
                 }
+                // What the message posted runs before the input queued behind it, as a posted
+                // message goes before input: a menu that a press opens takes the keys that follow.
+                RunPostedCommands();
                 if (Cmn_Time::GetInMilliseconds() > deadline)
                 {
                     gIF_EventManager->ProcessOneEvent(0);
@@ -137,6 +141,8 @@ int32_t CGUIApp::Run()
                 }
             }
         }
+        // What the event or the idle work posted.
+        RunPostedCommands();
         if (mFooterMessages.GetNextFooterExpiry() != GUI_FooterMessages::cNever &&
             Cmn_Time::GetInMilliseconds() > mFooterMessages.GetNextFooterExpiry())
             mFooterMessages.UpdateFooterMessage();
@@ -212,29 +218,31 @@ void CGUIApp::RegisterIdleTarget(GUI_IdleTarget* inIdleTarget, bool inAdd)
     mIdleSetChanged = true;
 }
 
-void CGUIApp::RegisterCommandHandler(GUI_CommandHandler* inCommandHandler, bool inAdd)
-{
-    if (!Cmn_VERIFY(inCommandHandler))
-        return;
-    if (inAdd)
-        mCommandHandlers.insert(inCommandHandler);
-    else
-        mCommandHandlers.erase(inCommandHandler);
-}
-
 // The record's second word is the key of the handler that the GUI sent it for; only a handler still
-// registered is called.
-bool CGUIApp::DispatchCommand(const int32_t* inRecord, int32_t inArgument)
+// living is called.
+bool CGUIApp::DispatchCommand(const int32_t* inRecord, int32_t inArgument, const Cmn_String& inText)
 {
     if (inRecord == nullptr || inRecord[0] != cCommandDomain)
         return false;
-    for (GUI_CommandHandler* handler : mCommandHandlers)
-        if (handler->GetCommandKey() == inRecord[1])
-        {
-            handler->OnCommand(inArgument);
-            return true;
-        }
-    return false;
+    return GUI_CommandHandler::Dispatch(inRecord[1], inArgument, inText);
+}
+
+void CGUIApp::PostCommand(int32_t inHandlerKey, const Cmn_String& inText)
+{
+    mPostedCommands.emplace_back(inHandlerKey, inText);
+    // The loop may be waiting: a message wakes it.
+    Plt_PostMessage(kPlt_NoHWND, kWM_Null, 0, 0);
+}
+
+void CGUIApp::RunPostedCommands()
+{
+    std::deque<std::pair<int32_t, Cmn_String>> posted;
+    posted.swap(mPostedCommands);
+    for (const auto& [key, text] : posted)
+    {
+        const int32_t record[2] = {cCommandDomain, key};
+        DispatchCommand(record, 0, text);
+    }
 }
 
 void CGUIApp::WriteRequestedScreenshot()

@@ -252,9 +252,16 @@ void GUI_AppShell::ShowInputsSection(int32_t inSection)
         gGUIMixcore->mSideChainSection.Set(inSection);
 }
 
-bool GUI_AppShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument)
+bool GUI_AppShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument,
+                                     const Cmn_String& inText)
 {
-    return mApp.DispatchCommand(inRecord, inArgument);
+    return mApp.DispatchCommand(inRecord, inArgument, inText);
+}
+
+bool GUI_AppShell::PostCommand(int32_t inHandlerKey, const Cmn_String& inText)
+{
+    mApp.PostCommand(inHandlerKey, inText);
+    return true;
 }
 
 bool GUI_AppShell::PressAlertButtonByLabel(const char* inLabel)

@@ -53,7 +53,9 @@ public:
     void SelectOptionsTab(int32_t inTab) override;
     void RevealInPatchBay(int32_t inTab, int32_t inTarget) override;
     void ShowInputsSection(int32_t inSection) override;
-    bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument) override;
+    bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument,
+                           const Cmn_String& inText) override;
+    bool PostCommand(int32_t inHandlerKey, const Cmn_String& inText) override;
     bool PressAlertButtonByLabel(const char* inLabel) override;
     bool PressAlertButton(int32_t inResponseCode) override;
     bool CopyAlertToClipboard() override;

@@ -1,6 +1,6 @@
-// Work that the GUI's run loop does when it has nothing else to do (idle targets), and receivers of
-// the command records that GUI components send themselves through the data model (command
-// handlers). Each registers itself with the application while it lives.
+// Work that the GUI's run loop does when it has nothing else to do (idle targets). Each registers
+// itself with the application while it lives. The receivers of deferred commands are the
+// toolkit's (GUI/Toolkit/Page/GUI_CommandHandler.h), so that pages can own them.
 #pragma once
 
 #include <cstdint>
@@ -14,20 +14,4 @@ public:
     GUI_IdleTarget& operator=(const GUI_IdleTarget&) = delete;
 
     virtual void OnIdle() = 0;
-};
-
-class GUI_CommandHandler
-{
-public:
-    GUI_CommandHandler();
-    virtual ~GUI_CommandHandler();
-    GUI_CommandHandler(const GUI_CommandHandler&) = delete;
-    GUI_CommandHandler& operator=(const GUI_CommandHandler&) = delete;
-
-    virtual void OnCommand(int32_t inArgument) = 0;
-    // The number that names this handler in a command record (unique in the process).
-    int32_t GetCommandKey() const { return mCommandKey; }
-
-private:
-    int32_t mCommandKey;
 };

@@ -1,8 +1,8 @@
 // GUI: the console's user interface. The launcher starts it; it shows the console in an SDL window,
 // or, with KESTRO_GUI_HEADLESS set (servers, tests) or without a display, on a screen in memory
 // that it writes to the PNG file KESTRO_GUI_SCREENSHOT on request (kestro-screenshot). It ends with
-// code 0 after its run, 1 when its start-up did not complete, 78 when its runtime folder cannot be
-// used.
+// code 0 after its run, 1 when its start-up did not complete or its window's display was lost, 78
+// when its runtime folder cannot be used.
 #include "GUI/App/GUIApp.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "LSCmn/Cmn_FolderFinder.h"
@@ -12,6 +12,7 @@
 #include "Platform/GUI/Plt_MessageQueue.h"
 #include "Platform/GUI/Plt_SDLDisplay.h"
 #include "Platform/GUI/Plt_WindowSystem.h"
+#include "Platform/Plt_MemoryPolicy.h"
 #include "Platform/Plt_Runtime.h"
 #include "Platform/Plt_StopSignals.h"
 #include "Shared/LS_SingletonProcess.h"
@@ -25,12 +26,22 @@ LS_SingletonProcess gGUIProcess("Kestro Process GUI");
 
 namespace
 {
+// The window's display went away: the GUI can show nothing more and ends at once, as a program
+// that failed (its supervisor starts it again).
+void OnDisplayLost(const char* inDisplayName)
+{
+    Cmn_Trace("The connection to the display '%s' was lost: the GUI ends.\n", inDisplayName);
+    Cmn_Log::Flush();
+    std::_Exit(1);
+}
+
 std::unique_ptr<Plt_Display> OpenDisplay()
 {
     const char* headless = std::getenv("KESTRO_GUI_HEADLESS");
     if (headless == nullptr || *headless == '\0' || std::strcmp(headless, "0") == 0)
     {
         std::string error;
+        Plt_SDLDisplay::SetConnectionLostCallback(&OnDisplayLost);
         if (auto display = Plt_SDLDisplay::Open("Kestro", error))
             return display;
         Cmn_Trace("No display (%s): the GUI runs headless.\n", error.c_str());
@@ -41,6 +52,10 @@ std::unique_ptr<Plt_Display> OpenDisplay()
 
 int main()
 {
+    // Drawing a page and loading a show free and take again large blocks (images, trees, read
+    // buffers): kept for the next use rather than faulted in again. The cost is memory kept: the
+    // heap stays near its peak use, with at most 64 MiB free at its top.
+    Plt_KeepFreedMemory();
     if (const std::string problem = Plt_RuntimeFolderProblem(); !problem.empty())
     {
         std::fprintf(stderr, "%s\n", problem.c_str());

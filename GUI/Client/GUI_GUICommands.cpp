@@ -205,7 +205,7 @@ void GUI_CommandMessageWatcher::OnText(const Cmn_String& inText)
     Execute(cmd, arg);
 }
 
-void GUI_CommandMessageWatcher::Execute(const DM_Command& inCommand, const Cmn_String&)
+void GUI_CommandMessageWatcher::Execute(const DM_Command& inCommand, const Cmn_String& inArgument)
 {
     DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     if (console == nullptr)
@@ -251,7 +251,7 @@ void GUI_CommandMessageWatcher::Execute(const DM_Command& inCommand, const Cmn_S
     case eGUICommand_CommandHandler:
     {
         const int32_t record[2] = {inCommand.mDomain, inCommand.mCommand};
-        shell.RunCommandHandler(record, second);
+        shell.RunCommandHandler(record, second, inArgument);
         break;
     }
     case eGUICommand_RevealInOptions:

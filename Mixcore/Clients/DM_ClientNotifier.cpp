@@ -6,8 +6,10 @@
 #include "Mixcore/Clients/DM_UpdateBlocks.h"
 #include "Mixcore/Public/Client/DM_ClientNotification.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_MessageBuffer.h"
+#include "Platform/Plt_ThreadBarrier.h"
 
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -27,6 +29,7 @@ const char* const kMissingBlock[eDM_Client_Count] = {
 
 DM_ClientNotifier::DM_ClientNotifier(DM_UpdateBlock* inGUIBlock, DM_UpdateBlock* inCSBlock,
                                      DM_UpdateBlock* inQLnkBlock, DM_UpdateBlock* inQATBlock)
+    : mRuns(Plt_EnableThreadBarrier())
 {
     mClients[eDM_Client_GUI].mBlock = inGUIBlock;
     mClients[eDM_Client_CS].mBlock = inCSBlock;
@@ -59,15 +62,124 @@ inline void DM_ClientNotifier::Notify(EDM_Client inClient, const void* inData, u
         bits->Set(inPropertyID - 1, false);
 }
 
+void DM_ClientNotifier::WriteRun()
+{
+    if (mRun.mCount == 0)
+        return;
+    const PlainRun run = mRun;
+    mRun.mBits = 0;
+    mRun.mCount = 0;
+    for (EDM_Client client : kPlainClients)
+    {
+        Client& target = mClients[client];
+        if (target.mPipe == nullptr)
+            continue;
+        DM_UpdateBits* bits = target.mBlock ? target.mBlock->GetBits() : nullptr;
+        if (bits == nullptr)
+        {
+            for (uint32_t i = 0; i < run.mCount; ++i)
+                Cmn_Assert::FailedVerify(kMissingBlock[client], __FILE__, __LINE__);
+            continue;
+        }
+        // Claimed after every value of the run was written, so the client, which clears a bit
+        // before it reads the value, sees each value at least as new as its change.
+        const uint32_t before = bits->SetBitsOfWord(run.mWord, run.mBits);
+        uint32_t messages[32];
+        int32_t count = 0;
+        for (uint32_t i = 0; i < run.mCount; ++i)
+            if ((before & (1u << run.mOrder[i])) == 0)
+                messages[count++] = run.mWord * 32 + run.mOrder[i] + 1;
+        uint32_t unsent = 0;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            i += target.mPipe->WriteWordsHeld(messages + i, count - i, kWriteTimeout);
+            if (i < count && !Write(target, &messages[i], sizeof messages[i]))
+                unsent |= 1u << ((messages[i] - 1) % 32);
+        }
+        if (unsent != 0)
+            bits->ClearBitsOfWord(run.mWord, unsent);
+    }
+    // After the writes: another thread that finds the run empty finds its messages in the pipes.
+    if (mRun.mCount == 0)
+        mRunWaiting.store(false, std::memory_order_release);
+}
+
+void DM_ClientNotifier::WaitToUseRun()
+{
+    do
+    {
+        LeaveRun();
+        while (mKeepOut.load(std::memory_order_acquire))
+            std::this_thread::yield();
+    } while (!EnterRun());
+}
+
+void DM_ClientNotifier::CloseRun()
+{
+    if (!mRuns)
+        return;
+    const RunUse use(*this);
+    WriteRun();
+}
+
+void DM_ClientNotifier::WriteForeignRun()
+{
+    if (!mRuns || mBatchOwner.load(std::memory_order_relaxed) == nullptr ||
+        !mRunWaiting.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard lock(mForeignLock);
+    // A nested call (a trace of a failed write) finds the run emptied and the batch's thread out.
+    if (mKeepOuts++ == 0)
+    {
+        mKeepOut.store(true, std::memory_order_relaxed);
+        Plt_BarrierAllThreads();
+        while (mInRun.load(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    // The pipes stay: the batch's thread holds the batch lock, and keeps it while kept out.
+    WriteRun();
+    if (--mKeepOuts == 0)
+        mKeepOut.store(false, std::memory_order_release);
+}
+
+inline bool DM_ClientNotifier::JoinOpenRun(const void* inData, uint32_t inSize,
+                                           uint32_t inPropertyID)
+{
+    uint32_t index = 0;
+    if (!RunIndex(inData, inSize, inPropertyID, index))
+        return false;
+    // No RunUse is open (the caller's condition): the marks alone.
+    const bool joined = EnterRun() && (mRun.mCount == 0 || mRun.mWord == index / 32);
+    if (joined)
+        AppendToRun(index);
+    LeaveRun();
+    return joined;
+}
+
 void DM_ClientNotifier::SendNotification(const void* inData, uint32_t inSize, uint32_t inPropertyID)
 {
-    // Every change of a burst comes here: the batch's thread goes straight to the clients.
+    // Every change of a burst comes here: most join the batch's open run, for a few plain stores.
+    if (!OwnsBatch() || !mRuns || mRunUses != 0 || !JoinOpenRun(inData, inSize, inPropertyID))
+        SendNotificationApart(inData, inSize, inPropertyID);
+}
+
+void DM_ClientNotifier::SendNotificationApart(const void* inData, uint32_t inSize,
+                                              uint32_t inPropertyID)
+{
     if (OwnsBatch())
     {
+        if (mRuns)
+        {
+            const RunUse use(*this);
+            if (AddToRun(inData, inSize, inPropertyID))
+                return;
+            WriteRun();
+        }
         for (EDM_Client client : kPlainClients)
             Notify(client, inData, inSize, inPropertyID);
         return;
     }
+    WriteForeignRun();
     for (EDM_Client client : kPlainClients)
     {
         const std::lock_guard lock(mClients[client].mWriteLock);
@@ -90,6 +202,10 @@ bool DM_ClientNotifier::SendWithHeader(uint32_t inHeader, const void* inValue, u
 void DM_ClientNotifier::SendForced(const void* inData, uint32_t inSize)
 {
     const bool ownsBatch = OwnsBatch();
+    if (ownsBatch)
+        CloseRun();
+    else
+        WriteForeignRun();
     for (EDM_Client client : kPlainClients)
     {
         const WriteLock lock(mClients[client], ownsBatch);
@@ -107,6 +223,10 @@ bool DM_ClientNotifier::SendToClients(const void* inBuffer, uint32_t inLength,
         inLength > sizeof header && (header & kNotification_TextBits) == kNotification_TextBits;
     bool result = false;
     const bool ownsBatch = OwnsBatch();
+    if (ownsBatch)
+        CloseRun();
+    else
+        WriteForeignRun();
     for (EDM_Client client : kMaskOrder)
     {
         if ((inClientMask & cDMClients[client].mMask) == 0)
@@ -140,6 +260,7 @@ void DM_ClientNotifier::BeginBatch()
 
 void DM_ClientNotifier::EndBatch()
 {
+    CloseRun();
     if (mBatches.fetch_sub(1) == 1)
     {
         mBatchOwner.store(nullptr, std::memory_order_relaxed);
@@ -173,6 +294,7 @@ void DM_ClientNotifier::SetClientPipe(EDM_Client inClient, IPC_NamedPipe* inPipe
 {
     // Not under the writes of an open batch's thread, which take no lock.
     std::lock_guard batch(mBatchLock);
+    CloseRunOfOwner();
     Client& client = mClients[inClient];
     std::lock_guard lock(client.mWriteLock);
     if (inPipe != nullptr && client.mBlock != nullptr)
@@ -196,6 +318,7 @@ void DM_ClientNotifier::HoldTexts(EDM_Client inClient)
 void DM_ClientNotifier::SendHeldTexts(EDM_Client inClient)
 {
     std::lock_guard batch(mBatchLock);
+    CloseRunOfOwner();
     Client& client = mClients[inClient];
     std::lock_guard lock(client.mWriteLock);
     for (const std::string& text : client.mHeldTexts)
@@ -209,6 +332,7 @@ void DM_ClientNotifier::SendHeldTexts(EDM_Client inClient)
 void DM_ClientNotifier::DropHeldTexts(EDM_Client inClient)
 {
     std::lock_guard batch(mBatchLock);
+    CloseRunOfOwner();
     Client& client = mClients[inClient];
     std::lock_guard lock(client.mWriteLock);
     const size_t dropped = client.mHeldTexts.size() + client.mTextsBeyondHold;

@@ -20,6 +20,16 @@
 // to its last, and a pipe is given or taken by another thread only under that lock. Each message
 // is whole however the threads' writes interleave.
 //
+// The batch's thread claims the bits of its plain changes a word at a time: one atomic operation
+// per client for every run of changes that fall in one word of the blocks, where one per change
+// would cost it more than the messages. The run's changes wait in the notifier (each property
+// once, in the order it first changed) and are written once their bits are claimed, before
+// anything else the thread writes and when the batch ends. Another thread that writes meanwhile
+// first writes the waiting run itself, so its message still comes after the batch's earlier ones:
+// the batch's thread marks the run's use with plain stores, and the other thread, which writes
+// seldom, pays for the handshake with a barrier on every thread of the program
+// (Plt_BarrierAllThreads). Without that barrier each change claims its bit alone.
+//
 // A client that has connected but is not in sync yet (its reply pipe is not there) is not written
 // to; the texts meant for it (answers to what it asked meanwhile, alerts) are kept, in order, and
 // go just before its sync text. A client that goes before that has them dropped, and the run log
@@ -31,6 +41,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -114,7 +125,130 @@ private:
         std::unique_lock<std::recursive_mutex> mLock;
     };
 
+    // The batch's run of plain changes in one word of the blocks, not written yet: each message
+    // is the bare ID (as every plain change's is), so the run keeps the bit of each property, in
+    // the order they first changed. Changed by the batch's thread inside a RunUse, or by another
+    // thread while it keeps that thread out (WriteForeignRun).
+    struct PlainRun
+    {
+        uint32_t mWord = 0;
+        uint32_t mBits = 0; // the bits of the run's properties in that word
+        uint32_t mCount = 0;
+        uint8_t mOrder[32];
+    };
+    // Claims the run's bits for each client with a pipe and writes its messages whose bits were
+    // clear; the run is empty afterwards (already when the writes begin: a failed write traces,
+    // and the trace may write again).
+    void WriteRun();
+    // Adds the plain change to the open run, closing the run first when the change falls in
+    // another word; false when it cannot wait in a run (its message is not the bare ID, or the ID
+    // is not in the blocks).
+    bool AddToRun(const void* inData, uint32_t inSize, uint32_t inPropertyID)
+    {
+        uint32_t index = 0;
+        if (!RunIndex(inData, inSize, inPropertyID, index))
+            return false;
+        if (mRun.mWord != index / 32)
+            WriteRun();
+        AppendToRun(index);
+        return true;
+    }
+    // The change's bit index when it can wait in a run.
+    static bool RunIndex(const void* inData, uint32_t inSize, uint32_t inPropertyID,
+                         uint32_t& outIndex)
+    {
+        uint32_t message = 0;
+        if (inSize != sizeof message)
+            return false;
+        std::memcpy(&message, inData, sizeof message);
+        outIndex = inPropertyID - 1;
+        return message == inPropertyID && outIndex < DM_PropertyBase::cMaxNumberProperties;
+    }
+    // Into the open run, whose word it is (or which is empty). A property changed again before
+    // its run went costs no second message, as a set bit would.
+    void AppendToRun(uint32_t inIndex)
+    {
+        const uint32_t bit = 1u << (inIndex % 32);
+        mRun.mWord = inIndex / 32;
+        if ((mRun.mBits & bit) == 0)
+        {
+            if (mRun.mCount == 0)
+                mRunWaiting.store(true, std::memory_order_relaxed);
+            mRun.mBits |= bit;
+            mRun.mOrder[mRun.mCount++] = static_cast<uint8_t>(inIndex % 32);
+        }
+    }
+    // The batch's thread, while it uses the run: marked with plain stores; it waits while another
+    // thread has asked to keep it out. Nested uses count once.
+    class RunUse
+    {
+    public:
+        explicit RunUse(DM_ClientNotifier& inNotifier) : mNotifier(inNotifier)
+        {
+            if (inNotifier.mRunUses++ == 0 && !inNotifier.EnterRun())
+                inNotifier.WaitToUseRun();
+        }
+        ~RunUse()
+        {
+            if (--mNotifier.mRunUses == 0)
+                mNotifier.LeaveRun();
+        }
+        RunUse(const RunUse&) = delete;
+        RunUse& operator=(const RunUse&) = delete;
+
+    private:
+        DM_ClientNotifier& mNotifier;
+    };
+    // The marks of the batch's thread: in the run, and whether it may stay (false: another thread
+    // keeps it out). No fence between the mark and the look: the other thread's barrier orders
+    // them.
+    bool EnterRun()
+    {
+        mInRun.store(true, std::memory_order_relaxed);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        return !mKeepOut.load(std::memory_order_acquire);
+    }
+    void LeaveRun() { mInRun.store(false, std::memory_order_release); }
+    // Steps out of the run while another thread keeps the batch's thread out, and back in.
+    void WaitToUseRun();
+    // The batch's thread, outside any RunUse: adds the change to the open run when it falls in
+    // the run's word (or the run is empty); false otherwise.
+    bool JoinOpenRun(const void* inData, uint32_t inSize, uint32_t inPropertyID);
+    // Every other plain change: a run closed and a new one opened, a direct write, or another
+    // thread's change.
+    [[gnu::noinline]] void SendNotificationApart(const void* inData, uint32_t inSize,
+                                                 uint32_t inPropertyID);
+    // The batch's thread writes its run before anything else (and nothing when runs are off).
+    void CloseRun();
+    // Under the batch lock: the batch's thread, if it is the caller, writes its run (any other
+    // thread holds the lock only between batches, when there is no run).
+    void CloseRunOfOwner()
+    {
+        if (OwnsBatch())
+            CloseRun();
+    }
+    // Another thread about to write while a batch is open: keeps the batch's thread out of the
+    // run and writes the run first, so that what it writes comes after the batch's earlier
+    // changes. Nothing when no batch is open or the runs are off.
+    void WriteForeignRun();
+
     Client mClients[eDM_Client_Count];
+    // Whether the batch's thread gathers runs (the barrier is there).
+    const bool mRuns;
+    PlainRun mRun;
+    // The batch's thread is using the run; another thread asks it to keep out. mRunUses counts
+    // the batch thread's nested uses and is its alone.
+    std::atomic<bool> mInRun{false};
+    std::atomic<bool> mKeepOut{false};
+    int32_t mRunUses = 0;
+    // Whether the run holds changes, for another thread to look at without the barrier: a change
+    // made before its write (in the sense of the threads' own synchronisation) is seen set, and
+    // one that is not is no change it must follow. Cleared (release) once the run is written.
+    std::atomic<bool> mRunWaiting{false};
+    // Held by the other thread that keeps the batch's thread out; its nested writes (a trace)
+    // count in mKeepOuts.
+    std::recursive_mutex mForeignLock;
+    int32_t mKeepOuts = 0;
     // Held by the thread of the open batch (mBatchOwner) for the whole batch; the count of its
     // nested batches changes under it.
     std::recursive_mutex mBatchLock;

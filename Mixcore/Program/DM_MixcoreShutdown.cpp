@@ -102,6 +102,8 @@ int DM_Mixcore::Run(int inArgc, char** inArgv)
     }
     // Before any thread starts, so that every thread inherits the blocked stop signals.
     Plt_BlockStopSignals();
+    // Its trace goes to its output: a reader of it that ends must not end the console.
+    Plt_IgnoreBrokenPipes();
     QuitEvent();
     try
     {

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -21,6 +23,20 @@
 
 namespace
 {
+std::atomic<Plt_SDLDisplay::ConnectionLostCallback> sConnectionLost{nullptr};
+
+// Xlib's handler of a lost connection, which must not return (Xlib would end the process through
+// exit() then).
+int OnConnectionLost(Display* inDisplay)
+{
+    const char* name = inDisplay != nullptr ? DisplayString(inDisplay) : "";
+    if (const Plt_SDLDisplay::ConnectionLostCallback callback = sConnectionLost.load())
+        callback(name);
+    else
+        std::fprintf(stderr, "The connection to the display '%s' was lost.\n", name);
+    _exit(1);
+}
+
 // SDL's system libraries (the session bus among them) keep allocations for the life of the
 // process; a leak check of ours must not report them.
 struct SystemAllocations
@@ -267,6 +283,7 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
     if (SDL_GetWindowWMInfo(display->mWindow, &info) && info.subsystem == SDL_SYSWM_X11)
     {
         sourceFd = XConnectionNumber(info.info.x11.display);
+        XSetIOErrorHandler(&OnConnectionLost);
     }
     else
     {
@@ -288,6 +305,11 @@ std::unique_ptr<Plt_SDLDisplay> Plt_SDLDisplay::Open(const std::string& inTitle,
     }
     display->Present(frame.Bounds());
     return display;
+}
+
+void Plt_SDLDisplay::SetConnectionLostCallback(ConnectionLostCallback inCallback)
+{
+    sConnectionLost.store(inCallback);
 }
 
 Plt_Screens Plt_SDLDisplay::GetScreens() const

@@ -35,6 +35,15 @@ public:
     void SetFramed(bool inFramed, const std::string& inTitle) override;
     void MoveWindow(Plt_Point inClientTopLeft) override;
 
+    // What the program does when its connection to the windowing system is lost (the X server
+    // ended or went away): nothing can be shown or read any more. The callback should end the
+    // process at once (std::_Exit) after saying why; when it returns, or when none is set, the
+    // process ends with exit code 1. Either way the program's exit work is not run: the loss is
+    // found inside the windowing system's calls, with windows still in use on the stack, where
+    // the static destructors would tear them down under their callers.
+    using ConnectionLostCallback = void (*)(const char* inDisplayName);
+    static void SetConnectionLostCallback(ConnectionLostCallback inCallback);
+
     // The colour that the windowing system shows at a point of the window (read back from the
     // X server; window coordinates), or cPlt_InvalidColour where it cannot be read.
     Plt_Colour ReadBackPixel(int32_t inX, int32_t inY) const;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -53,7 +54,10 @@ std::vector<std::string> ReadTree(const std::string& inRoot)
             tree.push_back(relative + " unreadable: " + std::strerror(errno));
             continue;
         }
-        tree.push_back(relative + "=" + std::string(std::istreambuf_iterator<char>(file), {}));
+        // In one go: the kill tests read their trees of a megabyte or more again and again.
+        std::ostringstream content;
+        content << file.rdbuf();
+        tree.push_back(relative + "=" + content.str());
     }
     std::sort(tree.begin(), tree.end());
     return tree;

@@ -1,5 +1,6 @@
 #include "tests/GUI/Kt_GUISupport.h"
 
+#include "GUI/Toolkit/Page/GUI_CommandHandler.h"
 #include "Platform/GUI/Plt_DC.h"
 
 #include <gtest/gtest.h>
@@ -103,10 +104,29 @@ void FakeShell::ShowInputsSection(int32_t inSection)
     log.push_back(Line("inputs section %d", inSection));
 }
 
-bool FakeShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument)
+bool FakeShell::RunCommandHandler(const int32_t* inRecord, int32_t inArgument,
+                                  const Cmn_String& inText)
 {
-    log.push_back(Line("handler %d %d", inRecord[1], inArgument));
+    std::string line = Line("handler %d %d", inRecord[1], inArgument);
+    if (!inText.IsEmpty())
+        line += std::string(" ") + inText.c_str();
+    log.push_back(line);
     return true;
+}
+
+bool FakeShell::PostCommand(int32_t inHandlerKey, const Cmn_String& inText)
+{
+    mPosted.emplace_back(inHandlerKey, inText.c_str());
+    return true;
+}
+
+size_t FakeShell::RunPostedCommands()
+{
+    std::vector<std::pair<int32_t, std::string>> posted;
+    posted.swap(mPosted);
+    for (const auto& [key, text] : posted)
+        GUI_CommandHandler::Dispatch(key, 0, text.c_str());
+    return posted.size();
 }
 
 bool FakeShell::PressAlertButtonByLabel(const char* inLabel)
@@ -275,6 +295,10 @@ PageDesk::PageDesk(Plt_Rect inFrame, std::unique_ptr<CGUIPage> inPage)
     mPage->Create(CGUIPage::cWindowClass, "Test Page", kWS_Popup | kWS_Visible, 0, inFrame,
                   nullptr);
     mPage->AttachOffscreenDC();
+    // The page windows of a process share one off-screen image: each desk starts on a black one,
+    // as in a fresh process, not on what an earlier test drew there (a plain root draws nothing).
+    if (Plt_Bitmap* image = mPage->GetDrawingDC()->GetBitmap())
+        Plt_DC(image).FillSolidRect(image->Bounds(), 0);
     if (mPage->GetRootPane() == nullptr)
         mPage->SetRootPane(
             new GUI_Pane(mPage.get(), nullptr, {0, 0}, {inFrame.Width(), inFrame.Height()}));

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KtGUI
@@ -88,7 +89,12 @@ public:
     bool IsFilingWindowVisible() const override { return filingWindowVisible; }
     void RevealInPatchBay(int32_t inTab, int32_t inTarget) override;
     void ShowInputsSection(int32_t inSection) override;
-    bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument) override;
+    bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument,
+                           const Cmn_String& inText) override;
+    // Kept until the test runs them, as the application's run loop would after the event.
+    bool PostCommand(int32_t inHandlerKey, const Cmn_String& inText) override;
+    // Hands the posted commands to their handlers in posting order; how many were posted.
+    size_t RunPostedCommands();
     bool PressAlertButtonByLabel(const char* inLabel) override;
     bool PressAlertButton(int32_t inResponseCode) override;
     bool CopyAlertToClipboard() override;
@@ -97,6 +103,9 @@ public:
 
     // The log since the last call, emptied.
     std::vector<std::string> Take();
+
+private:
+    std::vector<std::pair<int32_t, std::string>> mPosted;
 };
 
 // A pane that logs what reaches it as "<name> <event> x,y" and takes presses when told.

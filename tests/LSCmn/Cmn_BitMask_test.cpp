@@ -49,6 +49,13 @@ TEST(Cmn_BitMask, WordBitsChangeOnlyUnderTheirMask)
     EXPECT_TRUE(mask.Get(39));
     mask.SetWordBits(1, 0x0Fu, 0);
     EXPECT_EQ(mask.mWords[1], 0xF0u);
+
+    // Setting or clearing a word's bits answers the word as it was.
+    EXPECT_EQ(mask.SetBitsOfWord(0, 0x0000000Fu), 0xF0F05678u);
+    EXPECT_EQ(mask.ClearBitsOfWord(0, 0xF000000Fu), 0xF0F0567Fu);
+    EXPECT_EQ(mask.mWords[0], 0x00F05670u);
+    EXPECT_EQ(mask.SetBitsOfWord(1, 0xFFFFFF01u), 0xF0u);
+    EXPECT_EQ(mask.mWords[1], 0xF1u);
 }
 
 TEST(Cmn_BitMask, AnIndexPastTheMaskIsReportedAndChangesNothing)
@@ -60,9 +67,11 @@ TEST(Cmn_BitMask, AnIndexPastTheMaskIsReportedAndChangesNothing)
     EXPECT_FALSE(mask.Set(21, false));
     EXPECT_FALSE(mask.Set(static_cast<uint32_t>(-1), false));
     mask.SetWordBits(1, 0xFFFFFFFFu, 0);
+    EXPECT_EQ(mask.SetBitsOfWord(1, 1u), 0u);
+    EXPECT_EQ(mask.ClearBitsOfWord(1, 1u), 0u);
     EXPECT_EQ(mask.mWords[0], 0x1FFFFFu);
     EXPECT_EQ(KtLog::Count(mark.Since(), "'inIndex < tNumberBools' failed"), 3u);
-    EXPECT_EQ(KtLog::Count(mark.Since(), "'inWord < cNumberWords' failed"), 1u);
+    EXPECT_EQ(KtLog::Count(mark.Since(), "'inWord < cNumberWords' failed"), 3u);
 }
 
 // Records its construction and destruction in a shared journal.

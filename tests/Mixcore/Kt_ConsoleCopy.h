@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
-#include "Platform/Plt_Thread.h"
+#include "tests/Support/Kt_WaitUntil.h"
 
 #include <memory>
 
@@ -13,11 +13,8 @@ namespace Kt
 // compatibility.
 inline std::unique_ptr<DM_SharedConsole> OpenConsoleCopy(IPC_SharedMemory& inOutBlock)
 {
-    constexpr int32_t kOpenAttempts = 300; // at 100 ms
     const void* image = nullptr;
-    for (int32_t i = 0; i < kOpenAttempts && (image = DM_OpenConsoleImage(inOutBlock)) == nullptr;
-         ++i)
-        Plt_Sleep(100);
+    Kt::WaitUntil([&] { return (image = DM_OpenConsoleImage(inOutBlock)) != nullptr; }, 30000);
     return image == nullptr ? nullptr : std::make_unique<DM_SharedConsole>(image);
 }
 } // namespace Kt

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-// A batch's flush goes through every file and reports the first that failed, with its reason.
+// A batch's flush goes through every file and reports the first that failed, with its reason and
+// its place in the list.
 TEST(Plt_AsyncFile, FlushingFilesReportsTheFirstFailureOfTheBatch)
 {
     const std::string folder = Kt::HomeFolder();
@@ -27,6 +28,7 @@ TEST(Plt_AsyncFile, FlushingFilesReportsTheFirstFailureOfTheBatch)
     uint32_t bytes = 0;
     Plt_AsyncFile::FlushFiles(written, overlapped);
     EXPECT_TRUE(Plt_AsyncFile::GetResult(overlapped, bytes, true));
+    EXPECT_EQ(2u, bytes);
 
     // Two failures with reasons of their own: the one earlier in the list is told, whichever
     // of the files is waited for first.
@@ -35,9 +37,11 @@ TEST(Plt_AsyncFile, FlushingFilesReportsTheFirstFailureOfTheBatch)
     Plt_AsyncFile::FlushFiles({written[0], missing, written[1], underAFile}, overlapped);
     EXPECT_FALSE(Plt_AsyncFile::GetResult(overlapped, bytes, true));
     EXPECT_EQ(uint32_t{ENOENT}, Plt_File::GetLastError());
-    Plt_AsyncFile::FlushFiles({written[0], underAFile, written[1], missing}, overlapped);
+    EXPECT_EQ(1u, bytes) << "the files before the one that failed";
+    Plt_AsyncFile::FlushFiles({written[0], written[1], underAFile, missing}, overlapped);
     EXPECT_FALSE(Plt_AsyncFile::GetResult(overlapped, bytes, true));
     EXPECT_EQ(uint32_t{ENOTDIR}, Plt_File::GetLastError());
+    EXPECT_EQ(2u, bytes);
 }
 
 // Batches one after the other, each waited for by several threads: every batch ends once, after

@@ -1,5 +1,6 @@
 #include "tests/Shared/Kt_ConsoleFiles.h"
 
+#include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_File.h"
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Filing/Kt_CopyTree.h"
@@ -27,6 +28,13 @@ std::string OwnFolder(int32_t inFolder)
     Cmn_String path;
     gLSFolderFinder.FindFolder(path, ELS_Folder(inFolder), true);
     return path.c_str();
+}
+
+void ForgetDataModelState()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(OwnFolder(eLS_Folder_AutoSave), ignored);
+    Cmn_Registry(HKEY_CURRENT_USER, "Software\\Halvorn\\Kestro").DeleteKeyRecursive("DM Settings");
 }
 
 void WritePreset(const std::string& inPath, uint32_t inChunkSize, uint32_t inTypeID1,

@@ -27,6 +27,11 @@ template <class T = LS_Collection> using Owned = std::unique_ptr<T, DestroyColle
 Owned<FL_Partition> MakeVolume(const std::string& inName, const char* inLabel);
 // The console's own folder of the finder (made when missing), ending in "/".
 std::string OwnFolder(int32_t inFolder);
+// Removes what a data model keeps in the test's home from one run to the next (its auto-saved
+// show and its settings in the registry, "DM Settings"), so that the next one starts on the
+// default console: the tests of one process share the home, and a data model would restore the
+// show, the page on screen and the surface settings of the one before.
+void ForgetDataModelState();
 
 // A plug-in preset file: the header's chunk size and two type identifiers, padded with 'p' to
 // inFileSize bytes (at least the 16 bytes of the fields; fewer cut the header short).

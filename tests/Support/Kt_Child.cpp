@@ -21,7 +21,7 @@ extern char** environ;
 namespace Kt
 {
 Child::Child(const std::string& inProgram, const std::vector<std::string>& inArgs,
-             const std::string& inErrorFile)
+             const std::string& inErrorFile, bool inDefaultSignals)
 {
     // A write to a child that has ended fails instead of ending the test.
     signal(SIGPIPE, SIG_IGN);
@@ -45,7 +45,17 @@ Child::Child(const std::string& inProgram, const std::vector<std::string>& inArg
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    int rc = posix_spawn(&mPid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (inDefaultSignals)
+    {
+        sigset_t all;
+        sigfillset(&all);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
+    int rc = posix_spawn(&mPid, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -129,6 +139,14 @@ bool Child::Running()
     mReaped = true;
     mStatus = status;
     return false;
+}
+
+void Child::CloseOutput()
+{
+    if (mOut >= 0)
+        close(mOut);
+    mOut = -1;
+    mBuffered.clear();
 }
 
 void Child::Kill(int inSignal)

@@ -13,9 +13,11 @@ class Child
 {
 public:
     // Starts bin/<inProgram> (or the program at an absolute path) with the arguments; the test
-    // fails when it cannot. Its standard error goes to inErrorFile when one is named.
+    // fails when it cannot. Its standard error goes to inErrorFile when one is named. The test
+    // ignores SIGPIPE, and a child inherits that unless inDefaultSignals starts it as the
+    // launcher and a terminal do: every signal at its default.
     Child(const std::string& inProgram, const std::vector<std::string>& inArgs,
-          const std::string& inErrorFile = {});
+          const std::string& inErrorFile = {}, bool inDefaultSignals = false);
     // Kills the child when it still runs, and reaps it.
     ~Child();
     Child(const Child&) = delete;
@@ -28,6 +30,8 @@ public:
     std::string ReadAll();
     bool Write(const std::string& inText);
     void CloseInput();
+    // Stops reading the child's output, as a reader that ends does: its next write finds none.
+    void CloseOutput();
 
     pid_t Pid() const { return mPid; }
     bool Running();

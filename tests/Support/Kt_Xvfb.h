@@ -121,14 +121,17 @@ public:
         return {};
     }
     const std::string& Display() const { return mDisplay; }
-    ~XvfbServer()
+    // Ends the server (as the destructor does), so that its clients lose their connection.
+    void Stop()
     {
         if (mPid > 0)
         {
             kill(mPid, SIGTERM);
             waitpid(mPid, nullptr, 0);
+            mPid = -1;
         }
     }
+    ~XvfbServer() { Stop(); }
 
 private:
     static std::string ErrorOutput(int inFile)

@@ -12,8 +12,8 @@
 namespace
 {
 GUI_USBKeySaveAlert* sUSBKeySaveAlert = nullptr;
-// The program's end (DestroyAll) takes the alert with the others.
-uint32_t sUSBKeySaveEnd = 0;
+// Whatever ends the alert (the program's end, its window's), the next save makes it again.
+uint64_t sUSBKeySaveSerial = 0;
 constexpr uint64_t cMegabyteLimit = 2097152;
 
 bool IsDeveloperMachine()
@@ -189,12 +189,12 @@ void SaveFileToUSBKeyDisk(const Cmn_String& inFolder, const Cmn_String& inFileNa
     if (GetUSBKeySaveAlert() == nullptr)
     {
         sUSBKeySaveAlert = new GUI_USBKeySaveAlert;
-        sUSBKeySaveEnd = GUI_Alert::GetEndCount();
+        sUSBKeySaveSerial = sUSBKeySaveAlert->GetSerial();
     }
     sUSBKeySaveAlert->Start(inFolder, inFileName, inDescription);
 }
 
 GUI_USBKeySaveAlert* GetUSBKeySaveAlert()
 {
-    return sUSBKeySaveEnd == GUI_Alert::GetEndCount() ? sUSBKeySaveAlert : nullptr;
+    return GUI_Alert::IsAlive(sUSBKeySaveAlert, sUSBKeySaveSerial) ? sUSBKeySaveAlert : nullptr;
 }

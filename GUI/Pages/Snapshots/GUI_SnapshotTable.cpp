@@ -505,8 +505,46 @@ void GUI_SnapshotTable::OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t 
     mPendingClick = false;
     const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
     const DM_TimeCode running = console != nullptr ? console->GetCurrentTimeCode() : DM_TimeCode{};
-    if (GUI_PopupMenu* menu = BuildContextMenu(running))
-        ShowMenuAtPress(*menu, inFlags, inX, inY);
+    const Cmn_String command = MenuCommandText(running, inX, inY, inRow);
+    // The press ends here, as a menu shown now would end it.
+    DispatchLButtonUp(inFlags, GetWindowRect().left + inX, GetWindowRect().top + inY);
+    // Without a run loop to defer to, the menu opens at once.
+    if (!mMenuCommand.Post(command))
+        OpenContextMenu(command);
+}
+
+Cmn_String GUI_SnapshotTable::MenuCommandText(DM_TimeCode inRunningTimeCode, int32_t inX,
+                                              int32_t inY, int32_t inRow)
+{
+    Cmn_String command;
+    command.Push(inRunningTimeCode.mValue).Push(inX).Push(inY).Push(inRow);
+    return command;
+}
+
+void GUI_SnapshotTable::OpenContextMenu(const Cmn_String& inCommand)
+{
+    Cmn_String arg = inCommand;
+    int32_t row = 0;
+    int32_t y = 0;
+    int32_t x = 0;
+    uint32_t raw_tc = 0;
+    if (!(arg.Pop(row) && arg.Pop(y) && arg.Pop(x) && arg.Pop(raw_tc)))
+    {
+        Cmn_Assert::FailedVerify("arg.Pop(row) && arg.Pop(y) && arg.Pop(x) && arg.Pop(raw_tc)",
+                                 __FILE__, __LINE__);
+        return;
+    }
+    GUI_PopupMenu* menu = BuildContextMenu(DM_TimeCode{raw_tc});
+    if (menu == nullptr)
+        return;
+    const int32_t value =
+        mLayout.showsTempo ? mMenuTempo : static_cast<int32_t>(mMenuTimeCode.mValue);
+    menu->Show(this, {x, y}, row, value);
+}
+
+void GUI_SnapshotMenuCommand::OnCommand(int32_t, const Cmn_String& inText)
+{
+    mTable.OpenContextMenu(inText);
 }
 
 void GUI_SnapshotTable::OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,

@@ -9,6 +9,7 @@
 
 #include "GUI/Pages/GUI_ReorderableList.h"
 #include "GUI/Pages/Snapshots/GUI_SnapshotCellPane.h"
+#include "GUI/Toolkit/Page/GUI_CommandHandler.h"
 #include "GUI/Toolkit/Text/GUI_TextEditPane.h"
 #include "Mixcore/Public/Vocabulary/DM_TimeCode.h"
 
@@ -96,6 +97,18 @@ GUI_SnapshotColumns GUI_ReadSnapshotColumns();
 // a console).
 int32_t GUI_SnapshotPivotRow();
 
+// The deferred command through which the list's context menu opens: posted at the right press
+// with what the menu needs of that moment, run once the press is done.
+class GUI_SnapshotMenuCommand : public GUI_CommandHandler
+{
+public:
+    explicit GUI_SnapshotMenuCommand(GUI_SnapshotTable& inTable) : mTable(inTable) {}
+    void OnCommand(int32_t inArgument, const Cmn_String& inText) override;
+
+private:
+    GUI_SnapshotTable& mTable;
+};
+
 class GUI_SnapshotTable : public GUI_ReorderableList
 {
 public:
@@ -132,11 +145,19 @@ public:
     // The context menu's items for the console as it stands (the caller shows and owns it);
     // inRunningTimeCode is what "Set Time Code to" offers.
     GUI_PopupMenu* BuildContextMenu(DM_TimeCode inRunningTimeCode = {});
+    // The text of the menu's deferred command: the running time code, x, y and the row.
+    static Cmn_String MenuCommandText(DM_TimeCode inRunningTimeCode, int32_t inX, int32_t inY,
+                                      int32_t inRow);
+    // Runs the deferred command: the menu at (x, y) of the list, for the row; a malformed command
+    // is reported and opens nothing.
+    void OpenContextMenu(const Cmn_String& inCommand);
+    const GUI_CommandHandler& GetMenuCommand() const { return mMenuCommand; }
     void OnPopupText(const Cmn_String& inText, int32_t inFirst, int32_t inSecond) override;
 
     void OnCellPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow, int32_t inColumn,
                      const Plt_Rect& inCell) override;
-    // A left press on the row first, then the context menu at the point.
+    // A left press on the row first; the context menu at the point follows once the press is
+    // done, with the running time code of the press.
     void OnCellRightPress(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
                           int32_t inColumn, const Plt_Rect& inCell) override;
     bool OnCellDoubleClick(uint32_t inFlags, int32_t inX, int32_t inY, int32_t inRow,
@@ -164,6 +185,7 @@ private:
     std::unique_ptr<GUI_SnapshotPositionEditor> mPositionEditor;
     std::shared_ptr<GUI_SnapshotTimeEntries> mTimeEntries;
     GUI_SnapshotRowLayout mLayout;
+    GUI_SnapshotMenuCommand mMenuCommand{*this};
 
     // What the open context menu's time items set.
     int32_t mMenuTempo = 0;

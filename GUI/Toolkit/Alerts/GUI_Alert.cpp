@@ -61,6 +61,8 @@ GUI_Alert::GUI_Alert(int32_t inType, const Cmn_String& inTitle, const Cmn_String
     : mTitle(inTitle), mText(inText), mLeftLabel(inLeft), mRightLabel(inRight),
       mFarLeftLabel(inFarLeft), mType(inType)
 {
+    static uint64_t sLastSerial = 0;
+    mSerial = ++sLastSerial;
     AllAlerts().push_back(this);
 }
 
@@ -237,19 +239,15 @@ void GUI_Alert::ShowByPriority(int32_t inLevel)
         Open();
 }
 
-namespace
+bool GUI_Alert::IsAlive(const GUI_Alert* inAlert, uint64_t inSerial)
 {
-uint32_t sAlertEnds = 0;
-} // namespace
-
-uint32_t GUI_Alert::GetEndCount()
-{
-    return sAlertEnds;
+    const std::vector<GUI_Alert*>& alerts = AllAlerts();
+    return inAlert != nullptr && std::find(alerts.begin(), alerts.end(), inAlert) != alerts.end() &&
+           inAlert->mSerial == inSerial;
 }
 
 void GUI_Alert::DestroyAll()
 {
-    ++sAlertEnds;
     GUI_AlertPage::DestroyAll();
     while (!AllAlerts().empty())
         delete AllAlerts().back();

@@ -86,8 +86,10 @@ public:
     static void DestroyAll();
     // Every alert alive, in creation order.
     static const std::vector<GUI_Alert*>& GetAllAlerts();
-    // How often DestroyAll ran: alerts kept from before are gone.
-    static uint32_t GetEndCount();
+    // The alert's number, unique in the process; with IsAlive it tells a kept alert from a newer
+    // one made at its old address.
+    uint64_t GetSerial() const { return mSerial; }
+    static bool IsAlive(const GUI_Alert* inAlert, uint64_t inSerial);
 
 private:
     friend class GUI_AlertPage;
@@ -106,10 +108,11 @@ private:
     int32_t mFarLeftResponse = 0;
     bool mExpandTabs = false;
     GUI_AlertPage* mWindow = nullptr;
+    uint64_t mSerial;
 };
 
 // An alert that a pane makes on first use and keeps for its own life: deleted with its holder,
-// unless the program's end (DestroyAll) already took it.
+// unless something else already took it (the program's end, or its window's, which deletes it).
 template <class T> class GUI_KeptAlert
 {
 public:
@@ -122,13 +125,16 @@ public:
     {
         delete Get();
         mAlert = inAlert;
-        mEnd = GUI_Alert::GetEndCount();
+        mBase = inAlert;
+        mSerial = inAlert != nullptr ? inAlert->GetSerial() : 0;
     }
-    T* Get() const { return mEnd == GUI_Alert::GetEndCount() ? mAlert : nullptr; }
+    // Asks nothing of T, which its holders may know by name only.
+    T* Get() const { return GUI_Alert::IsAlive(mBase, mSerial) ? mAlert : nullptr; }
 
 private:
     T* mAlert = nullptr;
-    uint32_t mEnd = 0;
+    const GUI_Alert* mBase = nullptr;
+    uint64_t mSerial = 0;
 };
 
 // The operations on the open alert (the first shown window's alert that is open) that keyboard

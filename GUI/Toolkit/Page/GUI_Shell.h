@@ -87,9 +87,16 @@ public:
     virtual void RevealInPatchBay(int32_t inTab, int32_t inTarget) {}
     // The Inputs page shows its section 0 or 1.
     virtual void ShowInputsSection(int32_t inSection) {}
-    // A command record {9, handler key, argument, ...} for the registered command handler; false
-    // when there is none.
-    virtual bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument) { return false; }
+    // A command record {9, handler key, argument, ...} with its text for the living command
+    // handler (GUI_CommandHandler); false when there is none.
+    virtual bool RunCommandHandler(const int32_t* inRecord, int32_t inArgument,
+                                   const Cmn_String& inText)
+    {
+        return false;
+    }
+    // Hands the text to the command handler of the key later, from the application's run loop,
+    // once the event in hand is done; false (nothing will run) without a run loop.
+    virtual bool PostCommand(int32_t inHandlerKey, const Cmn_String& inText) { return false; }
 
     // The GUI's main window, whose client area the alert windows are laid out in; null: the
     // screen's origin.

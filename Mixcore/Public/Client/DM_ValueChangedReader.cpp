@@ -16,6 +16,7 @@ void DM_ValueChangedReader::ProcessARead(IPC_Buffer* inBuffer)
 {
     Take(inBuffer->Data(), inBuffer->GetUsedSize());
     inBuffer->Recycle();
+    ClearDeferred();
 }
 
 void DM_ValueChangedReader::ProcessReads(ReadRun& ioRun)
@@ -26,6 +27,7 @@ void DM_ValueChangedReader::ProcessReads(ReadRun& ioRun)
             Take(inMessage, inSize);
             return true;
         });
+    ClearDeferred();
 }
 
 void DM_ValueChangedReader::Take(const char* inMessage, int32_t inSize)
@@ -39,16 +41,23 @@ void DM_ValueChangedReader::Take(const char* inMessage, int32_t inSize)
 
 void DM_ValueChangedReader::OnNotification(const DM_Notification& inNotification)
 {
+    // An unobserved property is not even fetched (an ID without one counts as observed).
+    if (inNotification.mKind == eDM_Notification_Plain &&
+        !DM_PropertyBase::IsObserved(inNotification.mPropertyID))
+    {
+        DeferClear(inNotification.mPropertyID);
+        return;
+    }
     DM_PropertyBase* property = DM_PropertyBase::GetProperty(inNotification.mPropertyID);
     if (!Cmn_VERIFY(property != 0))
         return;
+    ClearDeferred();
     switch (inNotification.mKind)
     {
     case eDM_Notification_Plain:
         // Cleared before the value is read: a later change brings a new message.
         ClearPending(inNotification.mPropertyID);
-        if (DM_PropertyBase::IsObserved(inNotification.mPropertyID))
-            property->NotifyBehaviors();
+        property->NotifyBehaviors();
         break;
     case eDM_Notification_Text:
         property->DeliverMessage(Cmn_String().Set(
@@ -64,6 +73,7 @@ void DM_ValueChangedReader::OnNotification(const DM_Notification& inNotification
 
 void DM_ValueChangedReader::ConnectionEstablished(bool inAnnounced)
 {
+    mDeferredBits = 0;
     if (inAnnounced && mInProgress != nullptr)
         DM_ClearUpdateBits(*mInProgress);
 }

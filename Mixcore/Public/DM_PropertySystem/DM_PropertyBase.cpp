@@ -77,6 +77,9 @@ DM_PropertyBase::~DM_PropertyBase()
     if (slot < sPropertyList.size() && sPropertyList[slot] == this)
     {
         sPropertyList[slot] = nullptr;
+        // An empty slot counts as observed, so that a reader fetches it, finds no property and
+        // reports the ID.
+        sObserved[slot] = 1;
         while (!sPropertyList.empty() && sPropertyList.back() == nullptr)
             sPropertyList.pop_back();
         sObserved.resize(sPropertyList.size());
@@ -154,14 +157,6 @@ void DM_PropertyBase::NotifyChangedProperties()
 {
     for (size_t i = 0; i < sChangedList.size(); ++i)
         sChangedList[i]->NotifyChanged();
-}
-
-void DM_PropertyBase::NotifyClients() const
-{
-    if (gMsgSender == nullptr)
-        return;
-    uint32_t id = GetPropertyID();
-    gMsgSender->SendNotification(&id, sizeof(id), id);
 }
 
 bool DM_PropertyBase::SendTextMessage(const Cmn_String& inText, uint32_t inClientMask)

@@ -163,7 +163,7 @@ public:
     static uint32_t GetPropertyCount() { return static_cast<uint32_t>(sPropertyList.size()); }
     // False only for a property that has never had a behaviour to run, whose NotifyBehaviors does
     // nothing: a client's reader skips it, and need not fetch the property at all. True for an ID
-    // outside the list.
+    // outside the list or without a property.
     static bool IsObserved(uint32_t inPropertyID)
     {
         return inPropertyID - 1 >= sObserved.size() || sObserved[inPropertyID - 1] != 0;
@@ -192,8 +192,14 @@ public:
     static void ClearWrittenOfflineFlags();
     static void NotifyChangedProperties();
 
-    // Publishing.
-    void NotifyClients() const;
+    // Publishing. Inline: a burst of changes calls it once per property.
+    void NotifyClients() const
+    {
+        if (gMsgSender == nullptr)
+            return;
+        const uint32_t id = GetPropertyID();
+        gMsgSender->SendNotification(&id, sizeof(id), id);
+    }
     // Sends the text tied to this property to the processes of the mask; the own process's bit
     // delivers it to the property's own behaviours too. In the data model (bit 0x01 its own) the
     // result says whether the notifier sent it. In a client (one with a request writer; bit 0x04

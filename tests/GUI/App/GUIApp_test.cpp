@@ -1,12 +1,15 @@
 // The application's idle work and command answers, in the test process's own application object.
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_IdleTarget.h"
+#include "GUI/Toolkit/Page/GUI_CommandHandler.h"
+#include "LSCmn/Cmn_String.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -30,8 +33,16 @@ private:
 class Handler : public GUI_CommandHandler
 {
 public:
-    void OnCommand(int32_t inArgument) override { mArguments.push_back(inArgument); }
+    void OnCommand(int32_t inArgument, const Cmn_String& inText) override
+    {
+        mArguments.push_back(inArgument);
+        mTexts.push_back(inText.c_str());
+        if (mStep)
+            mStep();
+    }
     std::vector<int32_t> mArguments;
+    std::vector<std::string> mTexts;
+    std::function<void()> mStep;
 };
 } // namespace
 
@@ -77,14 +88,38 @@ TEST(GUIAppCommands, OnlyARegisteredHandlerAnswersItsRecordsOfTheGUIDomain)
     auto handler = std::make_unique<Handler>();
     Handler other;
     const int32_t record[5] = {9, handler->GetCommandKey(), 0, 0, 0};
-    EXPECT_TRUE(theApp.DispatchCommand(record, 42));
+    EXPECT_TRUE(theApp.DispatchCommand(record, 42, "text"));
     EXPECT_EQ(handler->mArguments, std::vector<int32_t>{42});
+    EXPECT_EQ(handler->mTexts, std::vector<std::string>{"text"});
     EXPECT_TRUE(other.mArguments.empty());
 
     const int32_t otherDomain[5] = {8, handler->GetCommandKey(), 0, 0, 0};
-    EXPECT_FALSE(theApp.DispatchCommand(otherDomain, 1));
+    EXPECT_FALSE(theApp.DispatchCommand(otherDomain, 1, ""));
     EXPECT_EQ(handler->mArguments.size(), 1u);
 
     handler.reset();
-    EXPECT_FALSE(theApp.DispatchCommand(record, 2));
+    EXPECT_FALSE(theApp.DispatchCommand(record, 2, ""));
+}
+
+// A posted command waits for the run loop's turn; one posted while the posted ones run waits for
+// the next turn, and one whose handler went meanwhile is dropped.
+TEST(GUIAppCommands, APostedCommandRunsAtTheLoopsNextTurnOnlyForALivingHandler)
+{
+    Handler first;
+    auto second = std::make_unique<Handler>();
+    theApp.PostCommand(first.GetCommandKey(), "one");
+    theApp.PostCommand(second->GetCommandKey(), "two");
+    first.mStep = [&]
+    {
+        if (first.mTexts.size() == 1)
+            theApp.PostCommand(first.GetCommandKey(), "again");
+    };
+    EXPECT_TRUE(first.mTexts.empty()) << "nothing runs at the post";
+    second.reset();
+    theApp.RunPostedCommands();
+    EXPECT_EQ(first.mTexts, std::vector<std::string>{"one"});
+    theApp.RunPostedCommands();
+    EXPECT_EQ(first.mTexts, (std::vector<std::string>{"one", "again"}));
+    theApp.RunPostedCommands();
+    EXPECT_EQ(first.mTexts.size(), 2u);
 }

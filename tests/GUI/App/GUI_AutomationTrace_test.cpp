@@ -26,6 +26,11 @@ protected:
             return;
         mAutoTest = std::make_unique<Kt::DMClientPeer>("QAT");
         ASSERT_TRUE(mAutoTest->IsReady());
+        // The data model passes texts to a client only once it has put it in step (its sync
+        // text): one sent before, as a loaded machine may let happen, is not passed on.
+        mAutoTest->ReadUntil("text " + std::to_string(mConsole->mClientSync.GetPropertyID()) +
+                             " ''");
+        ASSERT_TRUE(mAutoTest->Found());
     }
     void TearDown() override
     {

@@ -10,6 +10,7 @@
 #include "Platform/GUI/Plt_WindowMessages.h"
 #include "Platform/Plt_Process.h"
 #include "Platform/Plt_Runtime.h"
+#include "Platform/Plt_Thread.h"
 #include "Platform/Plt_WindowEndpoint.h"
 #include "Shared/LS_Startel.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
@@ -230,6 +231,28 @@ TEST(GUIStart, WithoutADisplayTheGUIRunsHeadlessAndSaysOnlyThat)
     gui.Kill(SIGKILL);
     gui.Wait();
     EXPECT_THAT(ReadFile(errorFile), Not(HasSubstr("XDG_RUNTIME_DIR")));
+}
+
+// Mended: a GUI whose X server went away ended through the program's exit work from inside the
+// window system's calls, which tore down the splash window under its callers (a use after free
+// that the sanitizer reported). It now ends at once with 1 and says why in its run log.
+TEST(GUIStart, AGUIWhoseDisplayGoesAwayEndsAtOnceAndSaysWhy)
+{
+    Kt::XvfbServer server;
+    ASSERT_EQ(server.Start(), "");
+    Kt::ScopedEnv headless("KESTRO_GUI_HEADLESS", nullptr);
+    Kt::ScopedEnv display("DISPLAY", server.Display().c_str());
+    Kt::ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    const std::string errorFile = Kt::HomeFolder() + "/gui-errors";
+    Kt::Child gui("GUI", {}, errorFile);
+    // Its splash is on the display while it waits for a data model that never comes.
+    ASSERT_TRUE(Kt::WaitUntil(
+        [] { return Kt::RunLogs("GUI").find("Splashscreen...") != std::string::npos; }, 60000));
+    server.Stop();
+    EXPECT_EQ(gui.Wait(), 1);
+    EXPECT_THAT(Kt::RunLogs("GUI"), HasSubstr("The connection to the display '" + server.Display() +
+                                              "' was lost: the GUI ends."));
+    EXPECT_THAT(ReadFile(errorFile), Not(HasSubstr("AddressSanitizer")));
 }
 
 // A key in the GUI asks the data model for another page; the GUI shows it when the data model

@@ -87,7 +87,8 @@ protected:
         ASSERT_NE(Page(), nullptr);
         Page()->OnInputTargetChanged(DM_StripType(), Channel1().GetStripType());
         Page()->Plt_Window::Invalidate();
-        KtGUI::ServeUntil([] { return false; }, std::chrono::milliseconds(50));
+        ASSERT_TRUE(ServeUntil([&] { return Page()->GetUpdateRgn().IsEmpty(); }))
+            << "the page was not painted";
     }
 };
 

@@ -166,7 +166,7 @@ TEST_F(GUIOptionsPage, AppliedChannelsRestartTheConsoleIntoThem)
         ASSERT_NE(console, nullptr);
         ASSERT_EQ(console->CheckCompatibility(block.GetUserDataSize()), nullptr);
         ASSERT_EQ(console->GetImageValue(console->mNumberChannels), 48);
-        ASSERT_NO_FATAL_FAILURE(StartClient());
+        ASSERT_NO_FATAL_FAILURE(StartClient(console.get()));
         ASSERT_TRUE(mClient->Send(
             DM_ClientRequest::Set(DM_ConfigModeSwitch(*console).GetPropertyID(), true)));
         ASSERT_TRUE(Kt::WaitUntil(
@@ -209,11 +209,11 @@ TEST_F(GUIOptionsPage, AppliedChannelsRestartTheConsoleIntoThem)
     // The new GUI syncs with the new data model, which a new client then joins.
     ASSERT_TRUE(Kt::WaitUntil([] { return Count(Logs("GUI"), "GUI is now syncing with DM!") == 2; },
                               kScreenBoundMs));
-    ASSERT_NO_FATAL_FAILURE(StartClient());
     IPC_SharedMemory restarted(cDataModelDataName);
     auto console = Kt::OpenConsoleCopy(restarted);
     ASSERT_NE(console, nullptr);
     ASSERT_EQ(console->CheckCompatibility(restarted.GetUserDataSize()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartClient(console.get()));
     EXPECT_EQ(console->GetImageValue(console->mNumberChannels), 64);
     console.reset();
     mClient.reset();

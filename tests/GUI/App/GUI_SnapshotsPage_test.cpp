@@ -6,7 +6,7 @@
 // snapshot is renamed and deleted, and the target's cross-fade time is stepped, and refused while
 // the target is locked. The data model holds each change, and the list shows what it holds. A
 // MIDI message added from the enlarged MIDI pane's menu and a note typed into the note pane
-// reach the target snapshot.
+// reach the target snapshot, and the list's context menu duplicates it.
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Strips/DM_InputStrips.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
@@ -310,4 +310,12 @@ TEST_F(GUISnapshotsPage, AMessageAndANoteAddedOnThePageReachTheTargetSnapshot)
                         });
     };
     EXPECT_TRUE(Until([&] { return note() == "kick"; })) << "the note is '" << note() << "'";
+
+    // The list's context menu, which opens from its deferred command after the press, takes the
+    // keys typed after the press: Duplicate, its second item.
+    const Plt_Point first = Row(0);
+    mX.Click(first.x, first.y, 3);
+    for (unsigned long key : {XK_Down, XK_Down, XK_Return})
+        mX.Type(key);
+    EXPECT_TRUE(Until([&] { return Count() == 2; })) << "the menu's Duplicate was not chosen";
 }

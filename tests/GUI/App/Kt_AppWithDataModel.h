@@ -11,6 +11,7 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 #include "Platform/GUI/Plt_HeadlessDisplay.h"
 #include "tests/GUI/Kt_ServeUntil.h"
+#include "tests/Shared/Kt_ConsoleFiles.h"
 #include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,9 @@ protected:
         // As the GUI program's first steps: the registry and the other program-wide services.
         Cmn_OrderedInit(nullptr, EOrderedInitPriority_Run);
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
+        // Each test's data model starts on the default console, not on what the one before
+        // kept.
+        Kt::ForgetDataModelState();
         mDataModel = std::make_unique<Kt::Child>(mDataModelProgram, mDataModelArguments);
         auto display = std::make_unique<Plt_HeadlessDisplay>();
         mDisplay = display.get();

@@ -5,6 +5,7 @@
 #include "Platform/GUI/Plt_Png.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
+#include "tests/Shared/Kt_ConsoleFiles.h"
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_WaitUntil.h"
 
@@ -41,6 +42,8 @@ std::string RunLogs(const std::string& inProgram)
 
 void GUIProgramsTest::SetUp()
 {
+    // Each test's data model starts on the default console, not on what the one before kept.
+    ForgetDataModelState();
     mScreenPath = HomeFolder() + "/screen.png";
     setenv("KESTRO_GUI_SCREENSHOT", mScreenPath.c_str(), 1);
     if (!mOnScreen)
@@ -119,10 +122,16 @@ void GUIProgramsTest::OpenConsole()
     ASSERT_NE(mConsole, nullptr);
 }
 
-void GUIProgramsTest::StartClient()
+void GUIProgramsTest::StartClient(const DM_SharedConsole* inConsole)
 {
     mClient = std::make_unique<DMClientPeer>("QAT");
     ASSERT_TRUE(mClient->IsReady());
+    // The data model takes the client's requests and passes it texts once it has put it in step
+    // (its sync text).
+    const DM_SharedConsole* console = inConsole != nullptr ? inConsole : mConsole.get();
+    ASSERT_NE(console, nullptr);
+    mClient->ReadUntil("text " + std::to_string(console->mClientSync.GetPropertyID()) + " ''");
+    ASSERT_TRUE(mClient->Found());
 }
 
 void GUIProgramsTest::StartGUI()

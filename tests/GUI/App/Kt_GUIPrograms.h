@@ -43,8 +43,9 @@ protected:
     void StartDataModelOnCards();
     // The test's copy of the console over the block of the data model that runs.
     void OpenConsole();
-    // A client of the data model that sends what the test gives it (as "QAT").
-    void StartClient();
+    // A client of the data model that sends what the test gives it (as "QAT"), once the data
+    // model has put it in step (read on the test's copy of the console, or on the one given).
+    void StartClient(const DM_SharedConsole* inConsole = nullptr);
     void StartGUI();
     void StartLauncher();
     // SIGTERM, which the data model answers with its shutdown and exit code 0.

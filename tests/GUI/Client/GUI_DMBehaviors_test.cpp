@@ -355,6 +355,10 @@ TEST_F(GUI_DMBehaviorsTest, GUICommandsRequestPagesAndReportArgumentsOutOfRange)
         else
             EXPECT_EQ(reports, "") << row.mCommand;
     }
+    // A command handler is handed the text that came with its record.
+    GUI_CommandMessageWatcher watcher;
+    watcher.OnText(DM_Commander::ConvertToString(DM_Command{9, 12, {34}}, "row 3"));
+    EXPECT_THAT(mShell.Take(), ElementsAre("handler 12 34 row 3"));
 }
 
 TEST_F(GUI_DMBehaviorsTest, GUICommandFourFollowsTheTargetedStripsKind)

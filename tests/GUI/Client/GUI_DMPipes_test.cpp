@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -150,6 +151,47 @@ TEST_F(GUI_DMtoGUIPipeTest, APackedBurstsNotificationsAreAppliedWholeAndInOrder)
     EXPECT_EQ(sizes, mReader.mSizes);
     EXPECT_TRUE(flag.GetValue()); // the last value, 2997's
     EXPECT_FALSE(mBits->Get(id - 1));
+}
+
+// The bits of unobserved properties are cleared together, but before anything observed runs: the
+// behaviour of an observed property in the middle of a packed burst finds every earlier
+// notification's bit clear, and once the burst is read no bit of it is left set.
+TEST_F(GUI_DMtoGUIPipeTest, EveryEarlierBitIsClearBeforeABehaviourRunsAndNoneIsLeftAfterTheRead)
+{
+    class Kt_BitsSeen : public DM_ValueChangedBehavior<bool>
+    {
+    public:
+        explicit Kt_BitsSeen(const DM_UpdateBits& inBits) : mBits(inBits) {}
+        void OnValueChanged(DM_Property<bool>*, const bool*) override { mSeen.push_back(mBits); }
+        const DM_UpdateBits& mBits;
+        std::vector<DM_UpdateBits> mSeen;
+    };
+    ConnectTheDataModel();
+    // Unobserved properties across three words of the block, an observed one among them.
+    std::deque<DM_Property<int32_t>> unobserved(70);
+    DM_Property<bool> observed;
+    auto* seen = new Kt_BitsSeen(*mBits);
+    observed.AddValueChangedBehavior(seen);
+    std::vector<uint32_t> order;
+    for (size_t i = 0; i < unobserved.size(); ++i)
+    {
+        order.push_back(unobserved[i].GetPropertyID());
+        if (i == 45)
+            order.push_back(observed.GetPropertyID());
+    }
+    mDataModel.HoldWrites();
+    for (uint32_t id : order)
+    {
+        mBits->Set(id - 1, true);
+        Notify(0, {}, id);
+    }
+    mDataModel.ReleaseWrites();
+    ServeUntilRead(static_cast<int32_t>(order.size()));
+    ASSERT_EQ(seen->mSeen.size(), 1u);
+    for (size_t i = 0; i <= 45; ++i)
+        EXPECT_FALSE(seen->mSeen[0].Get(unobserved[i].GetPropertyID() - 1)) << i;
+    EXPECT_TRUE(seen->mSeen[0].Get(unobserved[46].GetPropertyID() - 1));
+    EXPECT_TRUE(mBits->IsNone());
 }
 
 // Stands for the data model's request pipe: keeps every request that arrives.

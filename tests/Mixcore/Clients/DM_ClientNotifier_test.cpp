@@ -250,6 +250,16 @@ TEST_F(DM_ClientNotifierTest, NoBitIsLeftSetForAMessageThatTheClientCannotGet)
     EXPECT_TRUE(Bits(eDM_Client_GUI).IsNone());
     mNotifier.SendNotification(&id, sizeof(id), id);
     EXPECT_EQ(Step(0x04)[eDM_Client_GUI], std::vector<std::string>{Plain(id)});
+
+    // The changes of a batch, whose bits are claimed together, are undone together too.
+    mNotifier.SetClientPipe(eDM_Client_GUI, &nowhere);
+    mNotifier.BeginBatch();
+    for (const uint32_t changed : {id + 1, id + 2, id + 40})
+        mNotifier.SendNotification(&changed, sizeof(changed), changed);
+    mNotifier.EndBatch();
+    EXPECT_TRUE(Bits(eDM_Client_GUI).IsNone());
+    EXPECT_TRUE(Bits(eDM_Client_CS).Get(id + 39));
+    mNotifier.SetClientPipe(eDM_Client_GUI, nullptr);
 }
 
 // Waits up to the time (the bound by default) until the condition holds.
@@ -395,6 +405,98 @@ TEST_F(DM_ClientNotifierTest, AnotherThreadTakesAPipeAwayOnlyOnceTheBatchHasEnde
     EXPECT_EQ(mEnds[eDM_Client_CS].TakeUntil(Plain(second)),
               std::vector<std::string>{Plain(first)});
     EXPECT_EQ(Step(0x04)[eDM_Client_GUI], (std::vector<std::string>{Plain(first), Plain(second)}));
+}
+
+// A batch claims its changes' bits a word of the block at a time: each property changed in it is
+// still written once, in the order it first changed, and not at all while the client has not read
+// its last message; a long batch goes in several held runs.
+TEST_F(DM_ClientNotifierTest, ABatchWritesEachChangeOnceInTheOrderItFirstChanged)
+{
+    constexpr uint32_t kUnread = 70;
+    Bits(eDM_Client_GUI).Set(kUnread - 1, true);
+    std::vector<uint32_t> changes = {40, 5, 3, 5, 40, kUnread, 64, 65, 3, 96, 33, 64};
+    for (uint32_t id = 100; id < 8100; ++id)
+        changes.push_back(id);
+    changes.push_back(100);
+    std::vector<std::string> expected;
+    for (uint32_t id : {40u, 5u, 3u, 64u, 65u, 96u, 33u})
+        expected.push_back(Plain(id));
+    for (uint32_t id = 100; id < 8100; ++id)
+        expected.push_back(Plain(id));
+
+    mNotifier.BeginBatch();
+    for (const uint32_t id : changes)
+        mNotifier.SendNotification(&id, sizeof(id), id);
+    mNotifier.EndBatch();
+    const Received received = Step(kClientMask_GUI | kClientMask_ControlSurface);
+    EXPECT_EQ(received[eDM_Client_GUI], expected);
+    expected.insert(expected.begin() + 3, Plain(kUnread));
+    EXPECT_EQ(received[eDM_Client_CS], expected);
+    for (const uint32_t id : changes)
+        EXPECT_TRUE(Bits(eDM_Client_GUI).Get(id - 1)) << id;
+}
+
+// Another thread's message, written while the batch's thread gathers its changes, comes after
+// every change the batch made before it: each marker that another thread writes names how many
+// changes the batch had made when it was written, and all of those are there before it. The batch
+// waits now and then, in the middle of a word, for a marker of what it has made so far.
+TEST_F(DM_ClientNotifierTest, AnotherThreadsMessageComesAfterTheChangesTheBatchMadeBeforeIt)
+{
+    constexpr uint32_t kChanges = 6000;
+    std::atomic<uint32_t> made{0};
+    std::atomic<uint32_t> marked{0};
+    std::atomic<bool> done{false};
+    mNotifier.BeginBatch();
+    std::thread marker(
+        [&]
+        {
+            uint32_t last = 0;
+            while (!done.load())
+            {
+                const uint32_t now = made.load();
+                if (now < last + 40 && (now == last || now % 300 != 0))
+                {
+                    std::this_thread::yield();
+                    continue;
+                }
+                last = now;
+                const uint32_t header = kNotification_TextBits | 1;
+                std::string text(reinterpret_cast<const char*>(&header), 4);
+                text += "made " + std::to_string(now);
+                text.push_back('\0');
+                mNotifier.SendToClients(text.data(), uint32_t(text.size()), kClientMask_GUI);
+                marked.store(now);
+            }
+        });
+    for (uint32_t id = 1; id <= kChanges; ++id)
+    {
+        mNotifier.SendNotification(&id, sizeof(id), id);
+        made.store(id);
+        if (id % 300 == 0 && !Eventually([&] { return marked.load() >= id; }))
+        {
+            ADD_FAILURE() << "no marker for " << id;
+            break;
+        }
+    }
+    mNotifier.EndBatch();
+    done = true;
+    marker.join();
+
+    uint32_t plain = 0, markers = 0;
+    const Received received = Step(kClientMask_GUI);
+    for (const std::string& message : received[eDM_Client_GUI])
+    {
+        if (message.size() == 4)
+        {
+            EXPECT_EQ(message, Plain(++plain));
+            continue;
+        }
+        ++markers;
+        const uint32_t before = uint32_t(std::stoul(message.substr(9)));
+        ASSERT_GE(plain, before) << "overtaken by " << message.substr(4);
+    }
+    EXPECT_EQ(plain, kChanges);
+    EXPECT_GT(markers, 0u);
 }
 
 // A client that connects while a batch is open is held with the others.

@@ -31,13 +31,19 @@ public:
         : mName("kt-" + std::to_string(::getpid()) + "-" + std::to_string(sCount++)),
           mServerEnv("JACK_DEFAULT_SERVER", mName.c_str()), mNoStart("JACK_NO_START_SERVER", "1")
     {
-        // Periods of 256 frames (5.3 ms), clients given 10 s to answer on a loaded machine; the
-        // server's complaints go to a file of the test home.
-        mServer = std::make_unique<Child>("/usr/bin/jackd",
-                                          std::vector<std::string>{"--no-realtime", "-n", mName,
-                                                                   "-t", "10000", "-d", "dummy",
-                                                                   "-r", "48000", "-p", "256"},
-                                          HomeFolder() + "/" + mName + ".log");
+        // Periods of 256 frames (5.3 ms); the server's complaints go to a file of the test home.
+        // Synchronous: each cycle waits until every client has run it. A server that does not wait
+        // starts the next cycle over a client that is late (a process left without a processor
+        // for a period), and the sender then clears its port before the late receiver has read
+        // it: the one event a test sends is lost, and its wait for what that event does fails.
+        // The dummy driver keeps no hardware's time, so a longer cycle costs nothing. The server
+        // waits ten client time-outs (here 20 s) for a cycle: as long for a client that ended
+        // without closing (killed), so that a test which kills one still ends within its bound.
+        mServer = std::make_unique<Child>(
+            "/usr/bin/jackd",
+            std::vector<std::string>{"--no-realtime", "--sync", "-n", mName, "-t", "2000", "-d",
+                                     "dummy", "-r", "48000", "-p", "256"},
+            HomeFolder() + "/" + mName + ".log");
         jack_set_error_function([](const char*) {});
         jack_set_info_function([](const char*) {});
         mUp = WaitUntil(

@@ -247,7 +247,9 @@ TEST_F(MIDI_JackProcess, TheGeneratorsQuarterFramesReachAJackPeerInOrderAcrossAD
         // The minute's first two frames are skipped at 30 fps drop frame.
         if (run.mRate == 2)
             EXPECT_EQ(1, stepsOnFrom(run.mStart.mValue, run.mSecond.mValue));
-        dump.Kill(SIGTERM);
+        // An interrupt is the dump's own way to end: it closes its client. Any other signal ends
+        // it in the middle of the graph, which the server then waits for (see Kt::JackServer).
+        dump.Kill(SIGINT);
         dump.Wait();
     }
 }
@@ -267,8 +269,10 @@ TEST_F(MIDI_JackProcess, AFedQuarterFrameSequenceSetsTheConsolesTimeCodeAndRate)
         sequence.insert(sequence.end(), {0xF1, static_cast<unsigned char>(word >> 8)});
     }
     mInterface->Send(sequence);
-    // Two frames on: the sequence ended two frames after the time it carries.
-    EXPECT_TRUE(
+    // Two frames on: the sequence ended two frames after the time it carries. Without it the rate
+    // cannot come either, and a second whole wait would carry the test past ctest's bound: killed,
+    // its server would keep its entry in the machine's registry of servers, which holds few.
+    ASSERT_TRUE(
         Kt::WaitUntil([&] { return mConsole->GetCurrentTimeCode() == TC(1, 2, 3, 6); }, kLineBound))
         << std::hex << mConsole->GetCurrentTimeCode().mValue;
     EXPECT_TRUE(Kt::WaitUntil([&] { return mConsole->mMTCFrameRate.GetValue() == 1; }, kLineBound));

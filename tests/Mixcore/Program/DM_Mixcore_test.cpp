@@ -29,6 +29,7 @@
 #include "Mixcore/ServerConsole/DM_ServerConsole.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/DSPSim/Plt_DSPSimMemory.h"
+#include "Platform/Plt_Runtime.h"
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/FXMgr/Kt_EffectTypeMessages.h"
 #include "tests/Mixcore/Kt_DMClientPeer.h"
@@ -62,6 +63,7 @@ using testing::AnyOf;
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 namespace
 {
@@ -2951,6 +2953,30 @@ TEST_F(DM_MixcoreProcess, StopSignalsShutItDownThroughTheSameShutdown)
         EXPECT_EQ(test.mRequests, Requests(launcher, test.mRequests.size()));
         EXPECT_LT(IndexOf("Console handler stops DM!"), IndexOf("Save settings complete!"));
         EXPECT_EQ(test.mSignal == SIGHUP ? 1 : 0, Count("Logoff/shutdown received!"));
+    }
+}
+
+// A stop signal at any point of the start-up ends the program through its shutdown, also once
+// the reader of its output has gone (its terminal closed, a "| head"), as the launcher starts it:
+// the next trace line finds no reader, and nothing of its shared memory is left behind.
+TEST_F(DM_MixcoreProcess, AStopAtAnyPointOfTheStartUpLeavesNoSharedMemory)
+{
+    const std::filesystem::path memory =
+        std::filesystem::path(Plt_NamedObjectPath(ePlt_ObjectKind_Block, "-")).parent_path();
+    for (const char* point : {" started ", "Standalone Mode selected...", "Behaviours installed.",
+                              "Starting Status Polling Thread", kFirstTickDone})
+    {
+        SCOPED_TRACE(point);
+        Kt::Child mixcore("Mixcore", {"reset"}, {}, true);
+        ASSERT_TRUE(ReadUntil(mixcore, point));
+        mixcore.CloseOutput();
+        mixcore.Kill(SIGTERM);
+        EXPECT_EQ(0, mixcore.Wait());
+        std::vector<std::string> left;
+        std::error_code none;
+        for (const auto& entry : std::filesystem::directory_iterator(memory, none))
+            left.push_back(entry.path().filename().string());
+        EXPECT_THAT(left, IsEmpty());
     }
 }
 

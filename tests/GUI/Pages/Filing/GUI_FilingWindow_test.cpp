@@ -41,6 +41,10 @@ protected:
         KtStrip::PaneTest::SetUp();
         mShell.pageOnScreen = &Page();
         mPresets = Kt::OwnFolder(eLS_Folder_EffectPresets);
+        // The tests of one process share the console home: each starts on the one folder "Mine",
+        // whatever folders an earlier test made there (the window opens the first of them).
+        for (const fs::directory_entry& entry : fs::directory_iterator(mPresets))
+            fs::remove_all(entry.path());
         fs::create_directories(mPresets + "Mine");
         mWindow = std::make_unique<GUI_FilingWindow>();
         ASSERT_TRUE(mWindow->CreateWindow(nullptr));

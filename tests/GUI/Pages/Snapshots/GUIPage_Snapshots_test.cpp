@@ -454,9 +454,54 @@ TEST_F(GUIPage_SnapshotsTest, TheContextMenuOffersWhatTheConsoleAllowsAndSendsTh
     Input().Press(third.x, third.y, Plt_RawInput::eButton_Right);
     Input().Release(third.x, third.y, Plt_RawInput::eButton_Right);
     Draw();
+    EXPECT_THAT(Sent(), ElementsAre("target 1 3"));
+}
+
+// The right press posts the menu's command with what the press saw; the menu opens when the
+// application runs it, after the press, at the press point and with the time code of the press.
+TEST_F(GUIPage_SnapshotsTest, TheContextMenuOpensFromItsDeferredCommandWithThePressesValues)
+{
+    GUI_SnapshotTable* table = mPage->GetTable();
+    MakeSnapshots(20, "01", "", 2);
+    mConsole->mMTCMode.SetValue(1);
+    DM_SnapshotListColumn(*mConsole, eSnapshotListColumn_TimeCode).SetValue(true);
+    mConsole->SetCurrentTimeCodeWord(DM_TimeCode{0x01020304});
+    const Plt_Point third = Row(2);
+    Input().Press(third.x, third.y, Plt_RawInput::eButton_Right);
+    Input().Release(third.x, third.y, Plt_RawInput::eButton_Right);
+    Draw();
+    EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen()) << "not inside the press";
+    Sent();
+    mConsole->SetCurrentTimeCodeWord(DM_TimeCode{0x05060708});
+    EXPECT_EQ(mShell.RunPostedCommands(), 1u);
+    ASSERT_TRUE(GUI_PopupMenu::IsMenuOpen());
+    const Plt_Window* menu = Input().System().WindowFromPoint({third.x + 1, third.y + 1});
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetWindowRect().left, third.x);
+    EXPECT_EQ(menu->GetWindowRect().top, third.y);
     GUI_PopupMenu::CloseOpenMenu();
     Draw();
-    EXPECT_THAT(Sent(), ElementsAre("target 1 3"));
+    table->OnPopupText("Set Time Code to 01:02:03:04", 0, 0);
+    EXPECT_THAT(Sent(), ElementsAre("command 5 23 16909060 0 0"));
+
+    // A malformed command opens nothing.
+    TakeReports();
+    for (const char* malformed : {"", "12", "\r3\r4\r5"})
+    {
+        EXPECT_TRUE(
+            GUI_CommandHandler::Dispatch(table->GetMenuCommand().GetCommandKey(), 0, malformed));
+        EXPECT_FALSE(GUI_PopupMenu::IsMenuOpen()) << malformed;
+        EXPECT_THAT(TakeReports(),
+                    testing::HasSubstr(
+                        "'arg.Pop(row) && arg.Pop(y) && arg.Pop(x) && arg.Pop(raw_tc)' failed"))
+            << malformed;
+    }
+    // The command's own text opens it.
+    EXPECT_TRUE(GUI_CommandHandler::Dispatch(table->GetMenuCommand().GetCommandKey(), 0,
+                                             GUI_SnapshotTable::MenuCommandText({}, 5, 6, 0)));
+    EXPECT_TRUE(GUI_PopupMenu::IsMenuOpen());
+    GUI_PopupMenu::CloseOpenMenu();
+    Draw();
 }
 
 TEST_F(GUIPage_SnapshotsTest, TheContextMenuShowsAndHidesTheColumnsAndSetsTheTimes)

@@ -237,6 +237,27 @@ TEST_F(GUI_AlertsTest, MinimisedAndRestoredAnAlertKeepsItsPlaceInTheList)
     EXPECT_THAT(GUI_AlertPage::CollectActiveAlerts(), ElementsAre(a, b, c));
 }
 
+// A kept alert that its window's end deleted (the window system going, as at a test's end, not
+// the program's DestroyAll) is made again, never used; nor is a newer alert at its address.
+TEST_F(GUI_AlertsTest, AKeptAlertThatItsWindowTookIsGoneForItsKeeper)
+{
+    GUI_KeptAlert<GUI_Alert> kept;
+    kept.Reset(Make());
+    kept.Get()->Open();
+    ASSERT_NE(kept.Get()->GetWindow(), nullptr);
+    kept.Get()->GetWindow()->Destroy();
+    mDesk.Pump();
+    EXPECT_EQ(kept.Get(), nullptr);
+
+    GUI_Alert* gone = Make();
+    kept.Reset(gone);
+    delete gone;
+    std::unique_ptr<GUI_Alert> newer(Make());
+    EXPECT_EQ(kept.Get(), nullptr) << "whatever address the newer alert took";
+    kept.Reset(nullptr);
+    EXPECT_EQ(GUI_Alert::GetAllAlerts().size(), 1u) << "the newer one is not deleted for it";
+}
+
 TEST_F(GUI_AlertsTest, ButtonsStandRightAlignedAndTheirPressesReachTheAlert)
 {
     GUI_Alert* alert = new GUI_Alert(2, "Title", "Text", "No", "Yes", "Far");

@@ -134,6 +134,22 @@ TEST_F(DM_ValueChangedReaderTest, BadMessagesAreReportedAndDropped)
     EXPECT_TRUE(Kt::gEvents.empty());
 }
 
+// A property that has gone leaves its ID's slot empty: a plain notification of it is reported
+// like any ID without a property, and its bit stays, though the property had nothing to run.
+TEST_F(DM_ValueChangedReaderTest, APlainNotificationOfAPropertyThatHasGoneIsReported)
+{
+    auto gone = std::make_unique<DM_Property<int32_t>>();
+    const DM_Property<int32_t> after;
+    const uint32_t id = gone->GetPropertyID();
+    gone.reset();
+    mBits->Set(id - 1, true);
+    KtLog::Mark mark;
+    Deliver(id);
+    EXPECT_THAT(mark.Since(), HasSubstr("property != 0"));
+    EXPECT_TRUE(mBits->Get(id - 1));
+    EXPECT_LT(id, after.GetPropertyID());
+}
+
 TEST_F(DM_ValueChangedReaderTest, WithoutAnUpdateBlockPlainNotificationsAreReportedAndStillRun)
 {
     DM_ValueChangedReader blockless(nullptr);
