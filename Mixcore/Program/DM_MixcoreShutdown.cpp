@@ -217,6 +217,9 @@ void DM_Mixcore::TearDown()
     // The engine goes first: its threads read the console and run the meter pass. The surface
     // network's threads use its DSPs: they end before it.
     mBinaryImages.reset();
+    // The status polling reads the snakes through the engine's DSPs. A shut-down that a host-port
+    // exception cut short has not stopped it yet (stopping twice is harmless).
+    mSubsystems.mHardware.StopStatusPolling();
     if (mSubsystems.mEngine.HasManager())
         mSubsystems.mEngine.TearDownManager();
     mMainTimer.reset();
