@@ -174,13 +174,23 @@ public:
         for (uint32_t i = 0; i < inCount; ++i)
         {
             int32_t type = 0;
-            if (!inSerial.PeekType(type) || type != T::cType || !mElements[i].Read(inSerial))
+            if (!inSerial.PeekType(type) || type != T::cType || !ReadElement(inSerial, i))
                 return false;
         }
         return true;
     }
 
 private:
+    // The storages of an array mostly hold the same entries: each after the first is read as
+    // the one before it.
+    bool ReadElement(St_Serial& inSerial, uint32_t inIndex)
+    {
+        if constexpr (std::is_same_v<T, St_Storage>)
+            return inIndex == 0 ? mElements[0].Read(inSerial)
+                                : mElements[inIndex].Read(inSerial, mElements[inIndex - 1]);
+        else
+            return mElements[inIndex].Read(inSerial);
+    }
     // A new block, when one is needed, lies in inArena when there is one.
     bool SetSize(uint32_t inCount, St_Arena* inArena)
     {
