@@ -137,6 +137,15 @@ public:
     void SetElement(Cmn_String&& inName, std::unique_ptr<St_Fragment> inFragment);
 
     uint32_t GetSize() const { return static_cast<uint32_t>(mEntries.size()); }
+    // Asks the processor for the memory of the entries and the fragments after them in the
+    // block, for a walk of many storages that reaches this one soon.
+    void PrefetchEntries() const
+    {
+        const char* at = reinterpret_cast<const char*>(mEntries.data());
+        const char* end = reinterpret_cast<const char*>(mEntries.data() + mEntries.size());
+        for (; at < end + cPrefetchedFragmentBytes; at += 64)
+            __builtin_prefetch(at);
+    }
     Entries::const_iterator begin() const { return mEntries.begin(); }
     Entries::const_iterator end() const { return mEntries.end(); }
     void Clear();
@@ -225,6 +234,7 @@ private:
     // is one.
     void ProvideBlock(uint32_t inCount, St_Arena* inArena);
 
+    static constexpr ptrdiff_t cPrefetchedFragmentBytes = 192;
     // Declared before the entries, so that it goes after them and every fragment in it.
     St_StorageBlock::Owner mBlock;
     Entries mEntries;
