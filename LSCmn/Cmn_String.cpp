@@ -99,8 +99,9 @@ void Cmn_String::Dispose(char* inText) noexcept
         Cmn_StringPool::ReleaseRunOf(Header(inText));
 }
 
-// A run: its count (the pool's reference while it fills it, and one for each block alive in it)
-// and the room used, followed by the room.
+// A run: its count and the room used, followed by the room. While the pool fills the run its
+// count holds a bias of cPoolRunBias less the blocks released, so that making a block needs no
+// atomic step; leaving the run takes off the bias less the blocks made.
 struct Cmn_StringPool::Run
 {
     int32_t mReferences;
@@ -113,13 +114,23 @@ constexpr int32_t cPoolRunRoom = 4096 - 16;
 // Longer texts go to the heap: a run holds many blocks.
 constexpr int32_t cLargestPooledBlock = 256;
 constexpr int32_t cRunAddressSize = 8;
+// More than the blocks a run can hold.
+constexpr int32_t cPoolRunBias = 1 << 20;
 static_assert(sizeof(void*) <= cRunAddressSize);
+static_assert(cPoolRunRoom / cRunAddressSize < cPoolRunBias);
 } // namespace
 
 Cmn_StringPool::~Cmn_StringPool()
 {
+    LeaveRun();
+}
+
+void Cmn_StringPool::LeaveRun() noexcept
+{
     if (mRun)
-        Release(mRun);
+        Release(mRun, cPoolRunBias - mMade);
+    mRun = nullptr;
+    mMade = 0;
 }
 
 char* Cmn_StringPool::Take(int32_t inSize)
@@ -132,16 +143,15 @@ char* Cmn_StringPool::Take(int32_t inSize)
         Run* run = static_cast<Run*>(std::malloc(sizeof(Run) + cPoolRunRoom));
         if (!run)
             return nullptr;
-        run->mReferences = 1;
+        run->mReferences = cPoolRunBias;
         run->mUsed = 0;
-        if (mRun)
-            Release(mRun);
+        LeaveRun();
         mRun = run;
     }
     char* room = reinterpret_cast<char*>(mRun + 1) + mRun->mUsed;
     mRun->mUsed += piece;
+    ++mMade;
     std::memcpy(room, &mRun, sizeof mRun);
-    __atomic_add_fetch(&mRun->mReferences, 1, __ATOMIC_RELAXED);
     return room + cRunAddressSize;
 }
 
@@ -149,12 +159,12 @@ void Cmn_StringPool::ReleaseRunOf(void* inBlock) noexcept
 {
     Run* run = nullptr;
     std::memcpy(&run, static_cast<char*>(inBlock) - cRunAddressSize, sizeof run);
-    Release(run);
+    Release(run, 1);
 }
 
-void Cmn_StringPool::Release(Run* inRun) noexcept
+void Cmn_StringPool::Release(Run* inRun, int32_t inCount) noexcept
 {
-    if (__atomic_sub_fetch(&inRun->mReferences, 1, __ATOMIC_ACQ_REL) == 0)
+    if (__atomic_sub_fetch(&inRun->mReferences, inCount, __ATOMIC_ACQ_REL) == 0)
         std::free(inRun);
 }
 

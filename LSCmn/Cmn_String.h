@@ -36,9 +36,13 @@ private:
     char* Take(int32_t inSize);
     // Drops one reference to the run that the pooled block at inBlock lies in.
     static void ReleaseRunOf(void* inBlock) noexcept;
-    static void Release(Run* inRun) noexcept;
+    static void Release(Run* inRun, int32_t inCount) noexcept;
+    // Leaves the run being filled: its count becomes that of the blocks made there.
+    void LeaveRun() noexcept;
 
     Run* mRun = nullptr;
+    // Blocks made in the run being filled.
+    int32_t mMade = 0;
 };
 
 class COREKIT_API Cmn_String

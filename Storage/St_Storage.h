@@ -141,10 +141,13 @@ public:
     // block, for a walk of many storages that reaches this one soon.
     void PrefetchEntries() const
     {
-        const char* at = reinterpret_cast<const char*>(mEntries.data());
-        const char* end = reinterpret_cast<const char*>(mEntries.data() + mEntries.size());
-        for (; at < end + cPrefetchedFragmentBytes; at += 64)
-            __builtin_prefetch(at);
+        // Addresses, not pointers: the span runs past the entries (a prefetch never faults).
+        if (mEntries.empty())
+            return;
+        const auto start = reinterpret_cast<uintptr_t>(mEntries.data());
+        const uintptr_t end = start + mEntries.size() * sizeof(Entry) + cPrefetchedFragmentBytes;
+        for (uintptr_t at = start; at < end; at += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
     }
     Entries::const_iterator begin() const { return mEntries.begin(); }
     Entries::const_iterator end() const { return mEntries.end(); }
@@ -234,7 +237,7 @@ private:
     // is one.
     void ProvideBlock(uint32_t inCount, St_Arena* inArena);
 
-    static constexpr ptrdiff_t cPrefetchedFragmentBytes = 192;
+    static constexpr uintptr_t cPrefetchedFragmentBytes = 192;
     // Declared before the entries, so that it goes after them and every fragment in it.
     St_StorageBlock::Owner mBlock;
     Entries mEntries;
