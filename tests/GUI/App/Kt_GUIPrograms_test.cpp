@@ -1,0 +1,65 @@
+// The run logs as a test of the programs reads them: only what was written since the test began,
+// and the whole of a log that another run has made under a name the test had seen.
+#include "tests/GUI/App/Kt_GUIPrograms.h"
+#include "tests/Support/Kt_TestEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The home is known once the test main has made it.
+fs::path Log()
+{
+    return Kt::HomeFolder() + "/Kestro/Logs/Run #1 kt_logged - 01.log";
+}
+
+void Write(const std::string& inText, std::ios::openmode inMode)
+{
+    fs::create_directories(Log().parent_path());
+    std::ofstream(Log(), std::ios::binary | inMode) << inText;
+}
+
+TEST(GUIRunLogs, OnlyWhatFollowsTheMarkIsReadUnlessAnotherRunMadeTheLogAgain)
+{
+    struct Case
+    {
+        const char* mName;
+        // What happens to the log after the mark.
+        void (*mAfter)();
+        const char* mRead;
+    };
+    const Case cases[] = {
+        {"appended", [] { Write("second run line\r\n", std::ios::app); }, "second run line\r\n"},
+        // The oldest log overwritten in place when a run has used every sub-run's name: the
+        // same file, longer than before.
+        {"rewritten in place",
+         [] { Write("another run, a longer first line\r\n", std::ios::trunc); },
+         "another run, a longer first line\r\n"},
+        // An old run's logs deleted as its number comes round again: the new file may have the
+        // deleted one's number.
+        {"removed and made again",
+         []
+         {
+             fs::remove(Log());
+             Write("a new run of the same number\r\n", std::ios::trunc);
+         },
+         "a new run of the same number\r\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Write("first run line\r\n", std::ios::trunc);
+        Kt::MarkRunLogs();
+        EXPECT_EQ(Kt::RunLogs("kt_logged"), "");
+        c.mAfter();
+        EXPECT_EQ(Kt::RunLogs("kt_logged"), c.mRead);
+    }
+    fs::remove(Log());
+}
+} // namespace
