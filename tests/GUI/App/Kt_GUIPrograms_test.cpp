@@ -11,17 +11,15 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // The home is known once the test main has made it.
-fs::path Log()
+std::filesystem::path Log()
 {
     return Kt::HomeFolder() + "/Kestro/Logs/Run #1 kt_logged - 01.log";
 }
 
 void Write(const std::string& inText, std::ios::openmode inMode)
 {
-    fs::create_directories(Log().parent_path());
+    std::filesystem::create_directories(Log().parent_path());
     std::ofstream(Log(), std::ios::binary | inMode) << inText;
 }
 
@@ -46,7 +44,7 @@ TEST(GUIRunLogs, OnlyWhatFollowsTheMarkIsReadUnlessAnotherRunMadeTheLogAgain)
         {"removed and made again",
          []
          {
-             fs::remove(Log());
+             std::filesystem::remove(Log());
              Write("a new run of the same number\r\n", std::ios::trunc);
          },
          "a new run of the same number\r\n"},
@@ -60,6 +58,6 @@ TEST(GUIRunLogs, OnlyWhatFollowsTheMarkIsReadUnlessAnotherRunMadeTheLogAgain)
         c.mAfter();
         EXPECT_EQ(Kt::RunLogs("kt_logged"), c.mRead);
     }
-    fs::remove(Log());
+    std::filesystem::remove(Log());
 }
 } // namespace
