@@ -1,8 +1,13 @@
 // The run logs as a test of the programs reads them: only what was written since the test began,
-// and the whole of a log that another run has made under a name the test had seen.
+// the whole of a log that another run has made under a name the test had seen, and the test
+// process's own log after a launcher deleted it.
 #include "tests/GUI/App/Kt_GUIPrograms.h"
+
+#include "LSCmn/Cmn_Log.h"
+#include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Support/Kt_TestEnv.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,5 +64,20 @@ TEST(GUIRunLogs, OnlyWhatFollowsTheMarkIsReadUnlessAnotherRunMadeTheLogAgain)
         EXPECT_EQ(Kt::RunLogs("kt_logged"), c.mRead);
     }
     std::filesystem::remove(Log());
+}
+
+// A launcher's new run deletes the logs of the run number it takes, this process's own among them
+// once the numbers have come round: what the process writes after is still read.
+TEST(GUIRunLogs, TheOwnLogIsReadOnceALauncherRunHasDeletedIt)
+{
+    Cmn_Trace("before the launcher's run\n");
+    const std::string path = Cmn_Log::GetLogFilePath().c_str();
+    ASSERT_FALSE(path.empty());
+    const KtLog::Mark mark;
+    std::error_code ignored; // gone already when an earlier run of this test deleted it
+    std::filesystem::remove(path, ignored);
+    ASSERT_FALSE(std::filesystem::exists(path));
+    Cmn_Trace("after the launcher's run\n");
+    EXPECT_THAT(mark.Since(), testing::HasSubstr("after the launcher's run"));
 }
 } // namespace
