@@ -306,7 +306,7 @@ public:
         if (DM_SharedConsole* console = SE_GetConsole())
         {
             const int32_t type = console->mStageCards[rack - 1].GetValue().mCards[card - 1];
-            Result(3).SetText(DM_PatchBayIO::GetStageIOCardTypeName(type, false));
+            Result(3).SetText(DM_StageIOCardTypeName(type, false));
         }
         return true;
     }
