@@ -61,13 +61,6 @@ bool GUI_IsRackSlotPlugInUnavailable(DM_SharedConsole& inConsole, int32_t inSlot
     return state >= cFirstCannotRunState && state <= cLastCannotRunState;
 }
 
-Cmn_String GUI_ChannelFormatText(int32_t inInputs, int32_t inOutputs)
-{
-    if (inInputs <= 1)
-        return inOutputs <= 1 ? " (mono)" : " (m/s)";
-    return inOutputs <= 1 ? " (s/ms)" : " (stereo)";
-}
-
 void GUI_OpenRackSlot(DM_SharedConsole& inConsole, int32_t inSlot, bool inClearWhenUnavailable)
 {
     GUI_Shell::Get().RequestActivePage(cGUI_PlugInsPage);

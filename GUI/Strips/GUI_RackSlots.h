@@ -28,8 +28,6 @@ Cmn_String GUI_PlugInTypeName(const DM_EffectTypeRecord& inType);
 // The slot's plug-in cannot run: outside stand-alone mode its type is not loaded or the slot
 // reports a state in which it cannot run; in stand-alone mode the slot is not offered.
 bool GUI_IsRackSlotPlugInUnavailable(DM_SharedConsole& inConsole, int32_t inSlot);
-// " (mono)", " (m/s)", " (stereo)" or " (s/ms)" for a plug-in's channel counts.
-Cmn_String GUI_ChannelFormatText(int32_t inInputs, int32_t inOutputs);
 // The slot on the Plug-ins page: the page is asked for, the slot selected, and its plug-in's
 // window opened when the hardware offers the slot; otherwise the window stays closed and the GUI
 // is told that the slot is not available (and, with inClearWhenUnavailable, no slot is selected).
