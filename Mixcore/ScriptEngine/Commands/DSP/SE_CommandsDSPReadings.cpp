@@ -378,10 +378,7 @@ public:
     bool Execute() override
     {
         // Every differing field is written to the DSP again and warned about.
-        const int32_t differences =
-            CME_Manager::GetInstanceIfMade()
-                ? CME_ImageTypes::CheckImages(&CME_ConfigInfo::sActualConfiguration)
-                : CME_ImageTypes::CheckImages(nullptr);
+        const int32_t differences = CME_CheckMasterImage();
         if (HasWord(1))
             Result(1).SetNumber(differences);
         return true;
