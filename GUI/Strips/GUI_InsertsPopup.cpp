@@ -299,7 +299,7 @@ GUI_PopupMenu* GUI_SWInsertPopupAction::BuildMenu()
             Cmn_String text;
             text += slot - first + 1;
             text += ": ";
-            if (const DM_EffectTypeRecord* type = GUI_RackSlotType(*console, slot))
+            if (const DM_SharedEffectType* type = GUI_RackSlotType(*console, slot))
                 text += GUI_PlugInTypeName(*type) +
                         DM_ChannelFormatText(type->mNumberInputs, type->mNumberOutputs);
             uint32_t style = slot == current ? GUI_PopupMenuItem::eStyle_Checked : 0u;
@@ -408,7 +408,7 @@ Cmn_String GUI_SWInsertButton::BuildText(bool& outUnavailable) const
         return "None";
     outUnavailable = GUI_IsRackSlotPlugInUnavailable(*console, slot);
     DM_EffectTypesLock lock;
-    const DM_EffectTypeRecord* type = GUI_RackSlotType(*console, slot);
+    const DM_SharedEffectType* type = GUI_RackSlotType(*console, slot);
     if (type == nullptr)
         return Cmn_String("<") + GUI_RackSlotLabel(slot) + ">";
     return Cmn_String(" ") + GUI_PlugInTypeName(*type);
