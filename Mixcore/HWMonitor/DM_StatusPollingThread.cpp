@@ -190,7 +190,7 @@ Cmn_String DM_DescribeDSPErrors(uint32_t inErrors)
 }
 
 DM_StatusPollingThread::DM_StatusPollingThread(DM_SharedConsole& inConsole)
-    : mConsole(inConsole), mThread("Status Polling", Cmn_ThreadPriority(2))
+    : Cmn_WorkThread("Status Polling", Cmn_ThreadPriority(2)), mConsole(inConsole)
 {
     mReadings.Clear();
     mSnakes[1].mIndex = 1;
@@ -201,27 +201,23 @@ DM_StatusPollingThread::DM_StatusPollingThread(DM_SharedConsole& inConsole)
         nullptr, [] { return ReadWord(kSampleCounterBit); }, nullptr, nullptr});
     mManager = CME_Manager::GetInstanceIfMade();
     if (mManager != nullptr)
-    {
-        mStop = false;
-        mThread.Launch(this, &DM_StatusPollingThread::Body);
-    }
+        Start();
 }
 
 DM_StatusPollingThread::~DM_StatusPollingThread()
 {
     mStop = true;
     mWake.SetEvent();
-    mThread.ThreadEnd();
+    ThreadEnd();
 }
 
 bool DM_StatusPollingThread::Stop(uint32_t inMilliseconds)
 {
     mStop = true;
-    if (mThread.WaitForEnd(0))
+    if (WaitForEnd(0))
         return true;
     mWake.SetEvent();
-    mStop = true;
-    return mThread.WaitForEnd(inMilliseconds);
+    return Cmn_WorkThread::Stop(inMilliseconds);
 }
 
 int32_t DM_StatusPollingThread::Body(void*)

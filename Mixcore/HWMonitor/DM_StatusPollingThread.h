@@ -15,7 +15,7 @@
 #pragma once
 
 #include "IPC/IPC_Event.h"
-#include "LSCmn/Cmn_Thread.h"
+#include "LSCmn/Cmn_WorkThread.h"
 #include "Mixcore/HWMonitor/DM_ClockCalibration.h"
 #include "Mixcore/HWMonitor/HWM_Reading.h"
 #include "Mixcore/MixEngine/Source/CME_SnakeSrv.h"
@@ -84,7 +84,7 @@ struct DM_SnakeRecord
 // The names of the DSP general error bits set in inErrors, joined with ", " and " and ".
 Cmn_String DM_DescribeDSPErrors(uint32_t inErrors);
 
-class DM_StatusPollingThread
+class DM_StatusPollingThread : public Cmn_WorkThread
 {
 public:
     // The master image's status words (bit offsets).
@@ -107,7 +107,7 @@ public:
     DM_StatusPollingThread& operator=(const DM_StatusPollingThread&) = delete;
 
     // Sets the stop flag and wakes the thread; true when it ended within inMilliseconds.
-    bool Stop(uint32_t inMilliseconds);
+    bool Stop(uint32_t inMilliseconds) override;
     // On the event-manager thread: the collected changes to the console, then the thread goes on.
     void Publish();
     // Shows the readings text when the alert is 1 or 3 and the device is 1.
@@ -122,7 +122,7 @@ public:
     void RequestSnakeControl(int32_t inSnake, int32_t inRequest);
 
 private:
-    int32_t Body(void* inArgument);
+    int32_t Body(void* inArgument) override;
     void CheckSnakeRevisions(DM_SnakeRecord& ioSnake);
     void PollSnake(DM_SnakeRecord& ioSnake, bool& ioChanged);
     void CarryOutSnakeRequest(DM_SnakeRecord& ioSnake);
@@ -151,7 +151,6 @@ private:
     CME_Manager* mManager = nullptr;
     // The node whose port the polling waits for, or -1.
     int32_t mHeldOffNode = -1;
-    std::atomic<bool> mStop{true};
     std::atomic<bool> mPublishPending{false};
     DM_SnakeRecord mSnakes[2];
     std::unique_ptr<CME_SnakeSrv> mSnakeService;
@@ -178,7 +177,6 @@ private:
     std::unique_ptr<DM_ClockCalibration> mCalibration;
     std::atomic<bool> mCalibrated{false};
     IPC_Event mWake{nullptr, true, false};
-    Cmn_TThread<DM_StatusPollingThread> mThread;
 };
 
 extern DM_StatusPollingThread* gDM_StatusPollingThread;

@@ -115,7 +115,7 @@ EffectType ReadEffectType(int32_t inIndex)
     DM_EffectTypesLock lock;
     if (inIndex >= console->GetNumberEffectTypes())
         return type;
-    const DM_EffectTypeRecord* record = console->GetNthEffectTypeRecord(inIndex);
+    const DM_SharedEffectType* record = console->GetNthEffectTypeRecord(inIndex);
     if (!record)
         return type;
     type.mFound = true;

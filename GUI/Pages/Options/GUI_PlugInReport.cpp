@@ -42,7 +42,7 @@ bool IsSignalGeneratorUsed(DM_SharedConsole& inConsole)
             continue;
         if (rackSlot.mInCircuit.GetValue())
             ++inCircuit[type];
-        const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(type - 1);
+        const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(type - 1);
         if (record && record->mTypeID == cSignalGenerator)
             signalGenerator = type;
     }

@@ -68,7 +68,7 @@ std::vector<TypeEntry> ReadTypes(DM_SharedConsole& inConsole)
     const int32_t count = inConsole.GetNumberEffectTypes();
     for (int32_t index = 0; index < count; ++index)
     {
-        const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(index);
+        const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(index);
         if (record == nullptr || record->mFlags[4] != 0)
             continue;
         Cmn_String second;
@@ -301,9 +301,9 @@ void GUI_PlugInTypeMenuAction::ChangeType(int32_t inRackSlot, int32_t inType)
             Cmn_Assert::FailedVerify("oldTypeNumber <= numberEffects", __FILE__, __LINE__);
             return;
         }
-        const DM_EffectTypeRecord* before =
+        const DM_SharedEffectType* before =
             old >= 1 ? console->GetNthEffectTypeRecord(old - 1) : nullptr;
-        const DM_EffectTypeRecord* after =
+        const DM_SharedEffectType* after =
             inType >= 1 && inType <= count ? console->GetNthEffectTypeRecord(inType - 1) : nullptr;
         sameIdentity = before != nullptr && after != nullptr && before->mTypeID == after->mTypeID;
     }
@@ -780,7 +780,7 @@ Cmn_String BusItemText(DM_SharedConsole& inConsole, const DM_OutputAssignments& 
 int32_t SlotOutputs(DM_SharedConsole& inConsole, int32_t inRackSlot)
 {
     DM_EffectTypesLock lock;
-    const DM_EffectTypeRecord* type = GUI_RackSlotType(inConsole, inRackSlot);
+    const DM_SharedEffectType* type = GUI_RackSlotType(inConsole, inRackSlot);
     return type != nullptr ? type->mNumberOutputs : 1;
 }
 

@@ -165,7 +165,7 @@ bool GUI_RackTest::IsStereoType(const DM_SharedConsole& inConsole, int32_t inTyp
 {
     if (inType < 1 || inType > inConsole.GetNumberEffectTypes())
         return false;
-    const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(inType - 1);
+    const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(inType - 1);
     return record != nullptr && std::max(record->mNumberInputs, record->mNumberOutputs) >= 2;
 }
 
@@ -173,7 +173,7 @@ Cmn_String GUI_RackTest::EffectTypeText(const DM_SharedConsole& inConsole, int32
 {
     if (inType < 1 || inType > inConsole.GetNumberEffectTypes())
         return "";
-    const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(inType - 1);
+    const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(inType - 1);
     if (record == nullptr)
         return "";
     return TestFieldText(record->mName, sizeof(record->mName)) +
@@ -320,7 +320,7 @@ GUI_PopupMenu* GUI_RackSlotTestList::BuildEffectMenu() const
         return menu;
     for (int32_t type = 1; type <= console->GetNumberEffectTypes(); ++type)
     {
-        const DM_EffectTypeRecord* record = console->GetNthEffectTypeRecord(type - 1);
+        const DM_SharedEffectType* record = console->GetNthEffectTypeRecord(type - 1);
         menu->InsertItem(GUI_RackTest::IsStereoType(*console, type) ? stereo : mono,
                          TestFieldText(record->mName, sizeof(record->mName)), TestNumber(type),
                          true, 0);

@@ -484,8 +484,7 @@ GUI_PopupMenu* GUI_RoutingHLabelTable::BuildLinkMenu(int32_t inColumn) const
     if (mInputs || console == nullptr || !IsStageGroup(io))
         return nullptr;
     const int32_t type = StageCardOf(io, false).mCardType;
-    if (type != eStageIOCard_ANetOutput && type != eStageIOCard_ANetOutput2 &&
-        type != eStageIOCard_ANetOutput16)
+    if (!DM_IsANetOutputCardType(type))
         return nullptr;
     const int32_t card = StageChannelOf(io) / cChannelsPerCard;
     int32_t first = -1;
@@ -766,8 +765,7 @@ bool GUI_RoutingHLabelTable::IsLinkedPair(int32_t inColumn) const
     if (console == nullptr || !IsStageGroup(io) || io.GetIndex() > 47)
         return false;
     const int32_t type = StageCardOf(io, false).mCardType;
-    if (type != eStageIOCard_ANetOutput && type != eStageIOCard_ANetOutput2 &&
-        type != eStageIOCard_ANetOutput16)
+    if (!DM_IsANetOutputCardType(type))
         return false;
     return console->GetImageValue(console->mStageAviomLinkedPair[StageChannelOf(io) / 2]);
 }

@@ -52,8 +52,8 @@ protected:
             for (const auto& [name, channels] :
                  {std::pair{"Reverb Hall", 2}, {"Channel Comp", 1}, {"Tape Echo", 2}})
             {
-                DM_EffectTypeRecord& record = block->mRecords[block->mCount++];
-                record = DM_EffectTypeRecord{};
+                DM_SharedEffectType& record = block->mRecords[block->mCount++];
+                record = DM_SharedEffectType{};
                 record.mAvailable = 1;
                 record.mNumberInputs = channels;
                 record.mNumberOutputs = channels;
