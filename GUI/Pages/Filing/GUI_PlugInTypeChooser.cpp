@@ -20,13 +20,6 @@ struct ChooserEntry
     uint32_t categories;
 };
 
-Cmn_String RecordText(const char* inField, size_t inSize)
-{
-    Cmn_String text;
-    text.Set(inField, static_cast<int32_t>(strnlen(inField, inSize)));
-    return text;
-}
-
 Cmn_String LayoutText(int32_t inInputs, int32_t inOutputs)
 {
     if (inInputs == 1 && inOutputs == 1)
@@ -54,7 +47,7 @@ int32_t GUI_FindEffectTypeByIdentifierText(const Cmn_String& inAnswer)
     DM_EffectTypesLock lock;
     const int32_t count = console->GetNumberEffectTypes();
     for (int32_t index = 0; index < count; ++index)
-        if (const DM_EffectTypeRecord* record = console->GetNthEffectTypeRecord(index))
+        if (const DM_SharedEffectType* record = console->GetNthEffectTypeRecord(index))
             if (GUI_EffectTypeIdentifierText(record->mTypeID) == inAnswer)
                 return index + 1;
     return 0;
@@ -73,19 +66,18 @@ void GUI_FillPlugInTypeChooser(GUI_PopupMenu& ioMenu, int32_t inMarkType, bool i
         const int32_t count = console->GetNumberEffectTypes();
         for (int32_t index = 0; index < count; ++index)
         {
-            const DM_EffectTypeRecord* record = console->GetNthEffectTypeRecord(index);
+            const DM_SharedEffectType* record = console->GetNthEffectTypeRecord(index);
             // A type that the catalogue removed is not offered.
             if (record == nullptr || record->mFlags[4] != 0)
                 continue;
             ChooserEntry entry{index + 1,
-                               RecordText(record->mName, sizeof record->mName),
+                               record->GetName(),
                                {},
                                record->mTypeID,
                                record->mNumberInputs,
                                record->mNumberOutputs,
                                record->mCategories & cGUI_EffectCategoryMask};
-            entry.tag.Printf("%s [%06X]",
-                             RecordText(record->mSecondName, sizeof record->mSecondName).c_str(),
+            entry.tag.Printf("%s [%06X]", record->GetSecondName().c_str(),
                              record->mTypeID.mProductID);
             if (entry.categories == 0)
                 lists[cGUI_EffectCategoryCount].push_back(entry);

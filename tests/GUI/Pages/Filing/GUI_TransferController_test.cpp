@@ -416,8 +416,8 @@ TEST_F(GUI_TransferControllerTest, ThePlugInPresetChooserOffersTheTypesInTheirCa
         block->mCount = 0;
         for (const Type& type : types)
         {
-            DM_EffectTypeRecord& record = block->mRecords[block->mCount++];
-            record = DM_EffectTypeRecord{};
+            DM_SharedEffectType& record = block->mRecords[block->mCount++];
+            record = DM_SharedEffectType{};
             record.mAvailable = 1;
             record.mTypeID = {0x4B53544F, type.product, 1};
             record.mNumberInputs = type.inputs;
