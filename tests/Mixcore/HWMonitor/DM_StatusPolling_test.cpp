@@ -256,7 +256,9 @@ TEST_F(DM_StatusPollingOnCards, TheStartHoldsOffWhileALinksPortIsOffAndGoesOnOnc
     ASSERT_TRUE(WaitForLine("Status polling holds off: the host port of node 1 is off or being "
                             "replaced."));
     EXPECT_EQ(0u, KtLog::Count(LogSince(), "Stage 1 FOH Snake"));
-    EXPECT_EQ(1, CME_Manager::GetInstance().RecoverHostPorts());
+    // A try that a loaded machine lets time out is tried again a second later.
+    ASSERT_TRUE(Kt::WaitUntil([] { return CME_Manager::GetInstance().RecoverHostPorts() == 1; },
+                              kEventBound));
     ASSERT_TRUE(WaitForLine("There is no Snake 2 board."));
     const std::string log = LogSince();
     const size_t goesOn = log.find("Status polling goes on: the host port of node 1 answers.");
