@@ -2,6 +2,7 @@
 // the test's own, the decoding of the hub and main I/O status words, and the names of the DSP
 // error bits; and the thread's start over an engine on the simulated cards.
 #include "LSCmn/Cmn_Registry.h"
+#include "LSCmn/Cmn_TestSupport.h"
 #include "Mixcore/HWMonitor/DM_ClockCalibration.h"
 #include "Mixcore/HWMonitor/DM_StatusPollingThread.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
@@ -10,6 +11,8 @@
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Platform/DSPSim/Plt_DSPSimControl.h"
+#include "Platform/Plt_MessageBox.h"
 #include "tests/LSCmn/Kt_LogSupport.h"
 #include "tests/Mixcore/MixEngine/Kt_EngineCards.h"
 #include "tests/Support/Kt_WaitUntil.h"
@@ -282,4 +285,36 @@ TEST_F(DM_StatusPollingOnCards, AStopWhileTheStartHoldsOffEndsTheThreadWithTheLi
     EXPECT_TRUE(mPolling->Stop(kEventBound));
     EXPECT_EQ(0, opened);
     EXPECT_EQ(1u, KtLog::Count(LogSince(), "Exiting status polling thread."));
+}
+
+// The question of a link's out-of-date firmware waits for the user with the gate open: the engine
+// may go meanwhile, and after the answer the start finds it gone and holds off instead of reading
+// the link through the freed DSPs.
+TEST_F(DM_StatusPollingOnCards, AnEngineGoneWhileTheFirmwareQuestionWaitsIsNotReadAfterTheAnswer)
+{
+    ASSERT_EQ("", Plt_DSPSimControl::Snake(sBlock, 0, "revisions", {0x104, 0x105}));
+    Plt_ScriptedMessageBox box;
+    box.QueueAnswer(Plt_ScriptedMessageBox::kHold);
+    Plt_MessageBoxBackend* const previous = Plt_SetMessageBoxBackend(&box);
+    Cmn_TestSupport::SetTestModeLevel(0); // the question is asked, not answered by itself
+    mPolling = std::make_unique<DM_StatusPollingThread>(*mConsole);
+    const bool held = box.WaitUntilHeld(kEventBound);
+    if (held)
+    {
+        CME_Manager::TearDown();
+        EXPECT_TRUE(box.Press(1));
+        EXPECT_TRUE(WaitForLine("Status polling holds off: the host port of node 0 is off or "
+                                "being replaced."));
+        mPolling.reset();
+    }
+    Cmn_TestSupport::SetTestModeLevel(0);
+    Plt_SetMessageBoxBackend(previous);
+    EXPECT_EQ("", Plt_DSPSimControl::Snake(sBlock, 0, "present", {}));
+    ASSERT_TRUE(held);
+    ASSERT_EQ(1u, box.GetShown().size());
+    EXPECT_EQ("FOH Snake 1 firmware is out of date.\nPlease contact Corvane Live Sound Support.",
+              box.GetShown()[0].mText);
+    const std::string log = LogSince();
+    EXPECT_EQ(1u, KtLog::Count(log, "Stage 1 FOH Snake FPGA revision 4"));
+    EXPECT_EQ(0u, KtLog::Count(log, "in status polling thread"));
 }
