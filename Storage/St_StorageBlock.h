@@ -105,7 +105,8 @@ public:
     }
     void deallocate(T* inElements, size_t)
     {
-        if (mBlock == nullptr || !mBlock->Holds(inElements))
+        // A vector that reserves its first room gives back none.
+        if (inElements && (mBlock == nullptr || !mBlock->Holds(inElements)))
             ::operator delete(inElements);
     }
     St_StorageBlock* GetBlock() const { return mBlock; }
