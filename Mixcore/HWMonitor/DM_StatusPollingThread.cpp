@@ -229,6 +229,8 @@ int32_t DM_StatusPollingThread::Body(void*)
         Cmn_Trace("Status polling: the mix-engine manager has no Jessek card object to compute "
                   "the card's status: the console's Jessek status keeps its default.\n");
         mSnakeService = std::make_unique<CME_SnakeSrv>();
+        if (sBeforeSnakeReads)
+            sBeforeSnakeReads(mStop);
         for (DM_SnakeRecord& snake : mSnakes)
             CheckSnakeRevisions(snake);
         bool changed = true; // the first pass always publishes

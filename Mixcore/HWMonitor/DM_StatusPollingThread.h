@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CME_Manager;
@@ -113,6 +114,10 @@ public:
     void SetShowReadings(int32_t inAlert, int32_t inDevice);
 
     bool IsCalibrated() const { return mCalibrated.load(std::memory_order_acquire); }
+    // A test's gate on the thread at its start, once the snakes' links are open and before their
+    // first reads, given the thread's stop flag: it holds the thread there while the test brings
+    // the engine's end about. Nothing sets it outside the tests.
+    static inline std::function<void(const std::atomic<bool>& inStop)> sBeforeSnakeReads;
     // A control request (1-3) for snake inSnake, carried out at its next poll.
     void RequestSnakeControl(int32_t inSnake, int32_t inRequest);
 

@@ -1,4 +1,5 @@
 #include "GUI/Pages/Options/GUI_PlugInReport.h"
+#include "GUI/Pages/Options/GUI_NullObjectObserver.h"
 #include "GUI/Pages/Options/GUI_PlugInController.h"
 
 #include "GUI/Pages/Options/GUI_ReportHTML.h"
@@ -111,7 +112,7 @@ int32_t WritePlugInRows(LS_PluginCollection& inPlugins, bool inEnabled, bool inU
 
 void AdoptPlugIn(FL_Object* inObject, uintptr_t /*inData*/)
 {
-    inObject->SetObjectObserver(new FL_ObjectObserver);
+    new GUI_NullObjectObserver(inObject);
 }
 
 struct DestroyPlugIns

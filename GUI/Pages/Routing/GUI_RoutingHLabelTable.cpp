@@ -523,7 +523,7 @@ GUI_PopupMenu* GUI_RoutingHLabelTable::BuildLinkMenu(int32_t inColumn) const
                                          true, checked(console->GetImageValue(inLink)));
                     });
     // The card's test mode is offered only while the console permits A-Net tests; the data model
-    // keeps no such permission (nor a card's test-mode text), so the item stays disabled.
+    // keeps no such permission, so the item stays disabled.
     if (!LS_Startel::IsStandAlone())
     {
         menu->InsertSeparator(root);
@@ -607,8 +607,12 @@ void GUI_RoutingHLabelTable::OnPopupText(const Cmn_String& inText, int32_t, int3
         ClearAutoLink(first, second);
     }
     else if (word == "AviomCardTestMode")
-        Cmn_Trace("A-Net test mode: the console has no test-mode property of a card to send it "
-                  "to; not built.\n");
+    {
+        // A text on the card's test-mode property has its alert ask before the tone goes out.
+        int32_t card = -1;
+        if (answer.Pop(card) && card >= 0 && card < cMaxNumberStageOutputCards)
+            DM_ANetTestMode(*console, card).SendTextMessage("-", kClientMask_GUI);
+    }
     else if (word == "MADIOutputModeForMADI1" || word == "MADIOutputModeForMADI2")
     {
         Cmn_String value;
