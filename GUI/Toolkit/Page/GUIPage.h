@@ -91,6 +91,8 @@ public:
     uint32_t SetPaneTimer(GUI_Pane* inPane, uint32_t inElapse);
     bool RestartPaneTimer(GUI_Pane* inPane, uint32_t inTimerID, uint32_t inElapse);
     bool KillPaneTimer(GUI_Pane* inPane, uint32_t inTimerID);
+    // The pane goes: its timer stops on its owner page (which set it) and its id is free.
+    static void ForgetPaneTimer(GUI_Pane* inPane);
 
     // No capture pane and no window capture (the capture pane is not told).
     void ReleaseMouseCapture();
