@@ -181,11 +181,12 @@ public:
     virtual void OnSnapshotDataScopeChanged(const DM_SnapshotDataTypeScope*) {}
     virtual void OnGlobalSnapshotSafeChanged(const DM_SnapshotRecallSafe*) {}
     virtual void OnSnapshotMIDIChanged() {}
-    // The snapshot list's optional columns, one hook per column option.
-    virtual void OnSnapshotTempoColumnChanged() {}
-    virtual void OnSnapshotTimeCodeColumnChanged() {}
-    virtual void OnSnapshotMarkersColumnChanged() {}
-    virtual void OnSnapshotMIDIStatusColumnChanged() {}
+    // The snapshot list's optional columns, one hook per column option: A tempo, B time code,
+    // C markers, D MIDI status.
+    virtual void OnSnapshotTableFlagAChanged() {}
+    virtual void OnSnapshotTableFlagBChanged() {}
+    virtual void OnSnapshotTableFlagCChanged() {}
+    virtual void OnSnapshotTableFlagDChanged() {}
     virtual void OnConsoleNotice() {}
     // The console's blink phases turned (the slow one every 400 ms, the fast one every 200 ms):
     // what blinks with them is redrawn.
