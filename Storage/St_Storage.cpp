@@ -246,14 +246,19 @@ void St_Storage::Clear()
     mBlock.reset();
 }
 
-void St_Storage::ProvideBlock(uint32_t inCount, St_Arena* inArena)
+void St_Storage::ProvideBlock(uint32_t inCount, St_Arena* inArena, const St_Storage* inLike)
 {
     if (mBlock || inCount == 0)
         return;
     const uint32_t entries = std::min(inCount, cMaxReserve);
     const uint32_t fragments = std::min(inCount, cMaxBlock / cBlockPerEntry) * cBlockPerEntry;
-    mBlock =
-        St_StorageBlock::New(static_cast<uint32_t>(entries * sizeof(Entry)) + fragments, inArena);
+    uint32_t size = static_cast<uint32_t>(entries * sizeof(Entry)) + fragments;
+    // A storage read as the one before it mostly takes what that one took, no more: the tree
+    // lies closer together (what does not fit goes to the arena).
+    if (inLike && inLike->mBlock && inLike->GetSize() == inCount &&
+        inLike->mBlock->GetUsed() >= entries * sizeof(Entry))
+        size = std::min(size, inLike->mBlock->GetUsed());
+    mBlock = St_StorageBlock::New(size, inArena);
     // Entries already there stay where they are.
     if (mEntries.empty())
     {
@@ -317,8 +322,9 @@ bool St_Storage::ReadEntries(St_Serial& inSerial, const St_Storage* inLike)
     std::memcpy(&count, header + 1, 4);
     if (inSerial.GetRemaining() / cMinEntrySize < count)
         return false;
-    ProvideBlock(count, inSerial.GetArena());
-    mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
+    ProvideBlock(count, inSerial.GetArena(), inLike);
+    if (mEntries.capacity() - mEntries.size() < std::min(count, cMaxReserve))
+        mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
     uint32_t i = 0;
     if (inLike && count == inLike->GetSize() && mEntries.empty() &&
         !ReadEntriesLike(inSerial, *inLike, i))

@@ -61,6 +61,8 @@ public:
         return room || !mArena ? room : mArena->Take(inSize);
     }
     St_Arena* GetArena() const { return mArena; }
+    // The bytes handed out.
+    uint32_t GetUsed() const { return mUsed; }
     bool Holds(const void* inAddress) const
     {
         const auto* address = static_cast<const uint8_t*>(inAddress);
