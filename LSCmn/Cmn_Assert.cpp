@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_OrderedInit.h"
 #include "LSCmn/Cmn_RepeatCounter.h"
+#include "LSCmn/Cmn_StackWalker.h"
 #include "LSCmn/Cmn_TestMode.h"
 #include "LSCmn/Cmn_Thread.h"
 #include "LSCmn/Cmn_Time.h"
@@ -296,9 +297,8 @@ void TraceFrames(const std::vector<Plt_StackFrame>& inFrames, bool inWalked, lon
 
 __attribute__((noinline)) void Cmn_Assert::PrintStackTrace(long inSkipFrames)
 {
-    std::vector<Plt_StackFrame> frames;
-    bool walked = Plt_CaptureStack(frames, 100);
-    TraceFrames(frames, walked, inSkipFrames);
+    const Cmn_StackWalker walker;
+    TraceFrames(walker.GetFrames(), walker.IsWalked(), inSkipFrames);
 }
 
 namespace
@@ -335,7 +335,7 @@ std::string DumpHeader(bool inLarge, const Plt_CrashInfo* inException)
                   Cmn_Assert::SoftwareVersion ? Cmn_Assert::SoftwareVersion : "unknown",
                   Plt_CurrentProcessId());
     std::string header = text;
-    std::vector<Plt_StackFrame> frames;
+    const void* crashContext = nullptr;
     if (inException)
     {
         std::snprintf(text, sizeof text,
@@ -344,13 +344,13 @@ std::string DumpHeader(bool inLarge, const Plt_CrashInfo* inException)
                       static_cast<unsigned long long>(inException->mFaultAddress),
                       static_cast<unsigned long long>(inException->mInstructionAddress));
         header += text;
-        if (inException->mContext)
-            Plt_CaptureCrashedStack(frames, 100, inException->mContext);
+        crashContext = inException->mContext;
     }
-    if (frames.empty())
-        Plt_CaptureStack(frames, 100);
+    Cmn_StackWalker walker(crashContext);
+    if (walker.GetFrames().empty() && crashContext)
+        walker = Cmn_StackWalker();
     header += "Stack:\n";
-    for (const Plt_StackFrame& frame : frames)
+    for (const Plt_StackFrame& frame : walker.GetFrames())
     {
         std::snprintf(text, sizeof text, "0x%08llX : %s (%s)\n",
                       static_cast<unsigned long long>(frame.mAddress), frame.mSymbol.c_str(),
@@ -382,10 +382,8 @@ void UnhandledExceptionHandler(const Plt_CrashInfo& inInfo)
     if (!sHandlerRunning.exchange(true))
     {
         TraceContextWithoutStack();
-        std::vector<Plt_StackFrame> frames;
-        bool walked = inInfo.mContext ? Plt_CaptureCrashedStack(frames, 100, inInfo.mContext)
-                                      : Plt_CaptureStack(frames, 100);
-        TraceFrames(frames, walked, 0);
+        const Cmn_StackWalker walker(inInfo.mContext);
+        TraceFrames(walker.GetFrames(), walker.IsWalked(), 0);
         std::fflush(nullptr);
 
         std::string text;

@@ -90,8 +90,82 @@ uint32_t ReadULong(const char* inText)
 
 void Cmn_String::Dispose(char* inText) noexcept
 {
-    if (inText && __atomic_sub_fetch(&Header(inText)->mRefCount, 1, __ATOMIC_ACQ_REL) == 0)
+    if (!inText)
+        return;
+    const int32_t left = __atomic_sub_fetch(&Header(inText)->mRefCount, 1, __ATOMIC_ACQ_REL);
+    if (left == 0)
         std::free(Header(inText));
+    else if (left == cPooled)
+        Cmn_StringPool::ReleaseRunOf(Header(inText));
+}
+
+// A run: its count and the room used, followed by the room. While the pool fills the run its
+// count holds a bias of cPoolRunBias less the blocks released, so that making a block needs no
+// atomic step; leaving the run takes off the bias less the blocks made.
+struct Cmn_StringPool::Run
+{
+    int32_t mReferences;
+    int32_t mUsed;
+};
+
+namespace
+{
+constexpr int32_t cPoolRunRoom = 4096 - 16;
+// Longer texts go to the heap: a run holds many blocks.
+constexpr int32_t cLargestPooledBlock = 256;
+constexpr int32_t cRunAddressSize = 8;
+// More than the blocks a run can hold.
+constexpr int32_t cPoolRunBias = 1 << 20;
+static_assert(sizeof(void*) <= cRunAddressSize);
+static_assert(cPoolRunRoom / cRunAddressSize < cPoolRunBias);
+} // namespace
+
+Cmn_StringPool::~Cmn_StringPool()
+{
+    LeaveRun();
+}
+
+void Cmn_StringPool::LeaveRun() noexcept
+{
+    if (mRun)
+        Release(mRun, cPoolRunBias - mMade);
+    mRun = nullptr;
+    mMade = 0;
+}
+
+char* Cmn_StringPool::Take(int32_t inSize)
+{
+    const int32_t piece = cRunAddressSize + inSize;
+    if (inSize > cLargestPooledBlock)
+        return nullptr;
+    if (!mRun || cPoolRunRoom - mRun->mUsed < piece)
+    {
+        Run* run = static_cast<Run*>(std::malloc(sizeof(Run) + cPoolRunRoom));
+        if (!run)
+            return nullptr;
+        run->mReferences = cPoolRunBias;
+        run->mUsed = 0;
+        LeaveRun();
+        mRun = run;
+    }
+    char* room = reinterpret_cast<char*>(mRun + 1) + mRun->mUsed;
+    mRun->mUsed += piece;
+    ++mMade;
+    std::memcpy(room, &mRun, sizeof mRun);
+    return room + cRunAddressSize;
+}
+
+void Cmn_StringPool::ReleaseRunOf(void* inBlock) noexcept
+{
+    Run* run = nullptr;
+    std::memcpy(&run, static_cast<char*>(inBlock) - cRunAddressSize, sizeof run);
+    Release(run, 1);
+}
+
+void Cmn_StringPool::Release(Run* inRun, int32_t inCount) noexcept
+{
+    if (__atomic_sub_fetch(&inRun->mReferences, inCount, __ATOMIC_ACQ_REL) == 0)
+        std::free(inRun);
 }
 
 void Cmn_String::Reserve(int32_t inCapacity, bool inKeep)
@@ -304,6 +378,30 @@ Cmn_String& Cmn_String::operator+=(const char* inString)
 Cmn_String& Cmn_String::operator+=(char inChar)
 {
     return AppendText(&inChar, 1);
+}
+
+Cmn_String& Cmn_String::Set(const char* inString, int32_t inCount, Cmn_StringPool& ioPool)
+{
+    if (!Cmn_VERIFY(inString != 0))
+        inString = sEmptyText;
+    const int32_t count = static_cast<int32_t>(strnlen(inString, std::max(inCount, 0)));
+    // As Reserve sizes a block.
+    const int32_t size = (count + cOverhead + 7) & ~7;
+    char* room = count > 0 ? ioPool.Take(size) : nullptr;
+    if (!room)
+        return Set(inString, count);
+    Block* block = reinterpret_cast<Block*>(room);
+    block->mRefCount = cPooled + 1;
+    block->mBlockSize = size;
+    block->mLength = count;
+    char* text = reinterpret_cast<char*>(block + 1);
+    // The text is copied before the old block goes: it may lie there.
+    std::memcpy(text, inString, static_cast<size_t>(count));
+    text[count] = 0;
+    text[size - cOverhead] = 0;
+    Dispose(mText);
+    mText = text;
+    return *this;
 }
 
 Cmn_String& Cmn_String::Set(const char* inString, int32_t inCount)

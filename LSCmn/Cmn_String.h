@@ -2,7 +2,8 @@
 // Copies share one heap block through an atomic reference count; a holder that changes the text
 // copies the block first when it is shared. The block is
 //   int32 reference count | int32 block size | int32 length | text, NUL, spare capacity
-// and the string points at its text. A string without a block is the empty string.
+// and the string points at its text. A string without a block is the empty string. A block made
+// in a pool's room (Cmn_StringPool) has the count's top bit set and its run's address before it.
 #pragma once
 
 #include "Corekit/Corekit_API.h"
@@ -10,6 +11,39 @@
 
 #include <cstdarg>
 #include <cstdint>
+
+class Cmn_String;
+
+// Room that the blocks of many short strings are made in, for a reader that makes thousands of
+// them at once (a document's load): a string made there costs no allocation of its own. The room
+// comes in runs, each of which goes when the pool has moved on from it and the last string made
+// in it has gone; so a string kept from the pool keeps its run's few kilobytes. A pooled string
+// is like any other: it shares, copies and changes as a heap string does (a change that needs
+// more room moves it to the heap), on any thread. The pool itself belongs to one thread at a time.
+class COREKIT_API Cmn_StringPool
+{
+public:
+    Cmn_StringPool() = default;
+    ~Cmn_StringPool();
+    Cmn_StringPool(const Cmn_StringPool&) = delete;
+    Cmn_StringPool& operator=(const Cmn_StringPool&) = delete;
+
+private:
+    friend class Cmn_String;
+    struct Run;
+    // Room for a block of inSize bytes (a multiple of 8), its run's address before it; null when
+    // a block that large belongs on the heap or no run could be had.
+    char* Take(int32_t inSize);
+    // Drops one reference to the run that the pooled block at inBlock lies in.
+    static void ReleaseRunOf(void* inBlock) noexcept;
+    static void Release(Run* inRun, int32_t inCount) noexcept;
+    // Leaves the run being filled: its count becomes that of the blocks made there.
+    void LeaveRun() noexcept;
+
+    Run* mRun = nullptr;
+    // Blocks made in the run being filled.
+    int32_t mMade = 0;
+};
 
 class COREKIT_API Cmn_String
 {
@@ -70,6 +104,9 @@ public:
 
     // At most the first inCount characters of the text (stopping at its NUL).
     Cmn_String& Set(const char* inString, int32_t inCount);
+    // The same, the block (sized as on the heap) made in the pool's room, or on the heap for a
+    // long text.
+    Cmn_String& Set(const char* inString, int32_t inCount, Cmn_StringPool& ioPool);
     Cmn_String& Append(const char* inString, int32_t inCount);
 
     // Comparison: case-sensitive byte order; an empty string compares as the empty text.
@@ -121,7 +158,7 @@ public:
     int32_t GetMaxLength() const { return mText ? Header(mText)->mBlockSize - cOverhead : 0; }
     int32_t GetRefCount() const
     {
-        return mText ? __atomic_load_n(&Header(mText)->mRefCount, __ATOMIC_ACQUIRE) : 0;
+        return mText ? __atomic_load_n(&Header(mText)->mRefCount, __ATOMIC_ACQUIRE) & ~cPooled : 0;
     }
     bool IsEmpty() const { return !mText || mText[0] == 0; }
     char First() const { return mText ? mText[0] : 0; }
@@ -245,6 +282,8 @@ private:
     static constexpr int32_t cHeaderSize = static_cast<int32_t>(sizeof(Block));
     static constexpr int32_t cOverhead = cHeaderSize + 1;
     static_assert(sizeof(Block) == 12);
+    // The count's bit of a block in a pool's room.
+    static constexpr int32_t cPooled = INT32_MIN;
 
     static Block* Header(char* inText) { return reinterpret_cast<Block*>(inText - cHeaderSize); }
     static const Block* Header(const char* inText)

@@ -5,9 +5,14 @@
 // of a storage and every element block of an array taken from it holds a reference, so a storage
 // or an array moved out of the loaded tree keeps the arena for as long as it lives.
 //
+// The strings read in the load (the texts of string values) take their blocks from the arena's
+// pool of string room, which outlives it for as long as a string made there does.
+//
 // The count is not atomic: like any tree, a loaded tree and whatever is moved out of it belong to
 // one thread at a time.
 #pragma once
+
+#include "LSCmn/Cmn_String.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -70,6 +75,7 @@ public:
     }
     // Bytes taken from the system for the blocks.
     size_t GetReserved() const { return mReserved; }
+    Cmn_StringPool& GetStrings() { return mStrings; }
 
 private:
     // Each new block is as large as all before it together, from the first size up to the
@@ -94,4 +100,5 @@ private:
     size_t mNextBlockSize = cFirstBlockSize;
     size_t mReserved = 0;
     uint32_t mReferences = 0;
+    Cmn_StringPool mStrings;
 };

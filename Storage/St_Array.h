@@ -49,7 +49,12 @@ public:
     ~St_Array() override
     {
         for (uint32_t i = 0; i < mCount; ++i)
+        {
+            if constexpr (std::is_same_v<T, St_Storage>)
+                if (i + cPrefetchAhead < mCount)
+                    mElements[i + cPrefetchAhead].PrefetchEntries();
             mElements[i].T::~T();
+        }
         Release();
     }
 
@@ -166,7 +171,7 @@ public:
                 return true;
             if (!Cmn_VERIFY(inCount <= UINT32_MAX - 10))
                 return false;
-            Fit(inCount, inSerial.GetArena());
+            FitRead(inCount, inSerial.GetArena());
             return ReadValues(inSerial, inCount);
         }
         if (!SetSize(inCount, inSerial.GetArena()))
@@ -174,13 +179,25 @@ public:
         for (uint32_t i = 0; i < inCount; ++i)
         {
             int32_t type = 0;
-            if (!inSerial.PeekType(type) || type != T::cType || !mElements[i].Read(inSerial))
+            if (!inSerial.PeekType(type) || type != T::cType || !ReadElement(inSerial, i))
                 return false;
         }
         return true;
     }
 
 private:
+    // How far ahead of the storage it destroys the array brings the next ones' entries in.
+    static constexpr uint32_t cPrefetchAhead = 4;
+    // The storages of an array mostly hold the same entries: each after the first is read as
+    // the one before it.
+    bool ReadElement(St_Serial& inSerial, uint32_t inIndex)
+    {
+        if constexpr (std::is_same_v<T, St_Storage>)
+            return inIndex == 0 ? mElements[0].Read(inSerial)
+                                : mElements[inIndex].Read(inSerial, mElements[inIndex - 1]);
+        else
+            return mElements[inIndex].Read(inSerial);
+    }
     // A new block, when one is needed, lies in inArena when there is one.
     bool SetSize(uint32_t inCount, St_Arena* inArena)
     {
@@ -218,6 +235,15 @@ private:
         }
         if (capacity != mCapacity)
             Relocate(capacity, inArena);
+    }
+    // The same for the elements about to be read into the empty array: in a load's arena, room
+    // for just those (a later growth moves them to a block of its own).
+    void FitRead(uint32_t inCount, St_Arena* inArena)
+    {
+        if (inArena && mCapacity == 0)
+            Relocate(inCount, inArena);
+        else
+            Fit(inCount, inArena);
     }
     // Values of a fixed width, read in the runs that lie together in the stream's buffer rather
     // than one stream call each, each built with its element (not over a default one) in an empty

@@ -954,7 +954,10 @@ bool St_Serial::ReadString(Cmn_String& outString)
     uint32_t length = 0;
     if (!ReadStringText(text, length))
         return false;
-    outString.Set(text, static_cast<int32_t>(length));
+    if (St_Arena* arena = GetArena())
+        outString.Set(text, static_cast<int32_t>(length), arena->GetStrings());
+    else
+        outString.Set(text, static_cast<int32_t>(length));
     return true;
 }
 

@@ -282,7 +282,18 @@ public:
         outAvailable = available - (guessed + 2);
         return &guess;
     }
-    // Passes inSize bytes that a caller has read where ReadGuessedName showed them.
+    // The bytes from the read position that the buffer holds, for a caller that reads them in
+    // place and passes them with Skip; false when the stream lies in several chunks.
+    bool GetBuffered(const uint8_t*& outData, uint32_t& outAvailable) const
+    {
+        if (mChunkPtr->mSubChunk)
+            return false;
+        outData = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        outAvailable = Available();
+        return true;
+    }
+    // Passes inSize bytes that a caller has read where ReadGuessedName or GetBuffered showed
+    // them.
     void Skip(uint32_t inSize) { mChunkPtr->mReadPosition += inSize; }
     bool Get(Cmn_String& outString);
     // The text at the read position and its length up to its zero byte, which the read passes;

@@ -266,6 +266,16 @@ void St_Storage::Write(St_Serial& outSerial) const
 
 bool St_Storage::Read(St_Serial& inSerial)
 {
+    return ReadEntries(inSerial, nullptr);
+}
+
+bool St_Storage::Read(St_Serial& inSerial, const St_Storage& inLike)
+{
+    return ReadEntries(inSerial, &inLike);
+}
+
+bool St_Storage::ReadEntries(St_Serial& inSerial, const St_Storage* inLike)
+{
     ReadLevel level(inSerial);
     if (!Cmn_VERIFY(level.IsEntered()))
         return false;
@@ -278,11 +288,73 @@ bool St_Storage::Read(St_Serial& inSerial)
         return false;
     ProvideBlock(count, inSerial.GetArena());
     mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
-    for (uint32_t i = 0; i < count; ++i)
+    uint32_t i = 0;
+    if (inLike && count == inLike->GetSize() && mEntries.empty() &&
+        !ReadEntriesLike(inSerial, *inLike, i))
+        return false;
+    for (; i < count; ++i)
     {
         if (!ReadEntry(inSerial, i))
             return false;
     }
+    return true;
+}
+
+bool St_Storage::ReadEntriesLike(St_Serial& inSerial, const St_Storage& inLike, uint32_t& outCount)
+{
+    outCount = 0;
+    // The names borrowed in inLike lie in the arena of its load: this storage may borrow them
+    // too where its block lies in the same arena (which then goes after the entries of both).
+    const St_Arena* arena = inSerial.GetArena();
+    if (!arena || !mBlock || mBlock->GetArena() != arena || !inLike.mBlock ||
+        inLike.mBlock->GetArena() != arena)
+        return true;
+    // The values are read in place from the buffer, and passed together before any other read.
+    const uint8_t* data = nullptr;
+    uint32_t available = 0;
+    uint32_t passed = 0;
+    if (!inSerial.GetBuffered(data, available))
+        return true;
+    for (const auto& [key, fragment] : inLike.mEntries)
+    {
+        // The entry's encoding: the name as a string (type byte, text, zero), then the
+        // fragment, whose type byte is its key's.
+        const uint32_t length = key.mName.GetLength();
+        const int32_t type = key.mType;
+        const uint32_t named = length + 2;
+        const uint32_t valueSize = sValueSizes[type];
+        const char* name = key.mName.c_str();
+        if (!key.mName.IsBorrowed() || available < named + std::max(valueSize, 1u) ||
+            data[0] != eSt_String || data[length + 1] != 0 || data[named] != type ||
+            !(length <= St_Serial::cSmallPiece ? St_EqualSmall(data + 1, name, length)
+                                               : std::memcmp(data + 1, name, length) == 0))
+            break;
+        // The keys come in inLike's order, which is the storage's: each goes after the last.
+        Key entryKey{type, St_EntryName::Borrowed(name, length)};
+        if (valueSize != 0)
+        {
+            mEntries.emplace_back(std::move(entryKey), sValueMakers[type](*this, data + named));
+            data += named + valueSize;
+            available -= named + valueSize;
+            passed += named + valueSize;
+        }
+        else
+        {
+            inSerial.Skip(passed + named);
+            passed = 0;
+            FragmentPtr read = ReadFragmentFor(inSerial, this);
+            if (!read)
+                return false;
+            mEntries.emplace_back(std::move(entryKey), std::move(read));
+            if (!inSerial.GetBuffered(data, available))
+            {
+                ++outCount;
+                return true;
+            }
+        }
+        ++outCount;
+    }
+    inSerial.Skip(passed);
     return true;
 }
 

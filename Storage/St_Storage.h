@@ -137,6 +137,18 @@ public:
     void SetElement(Cmn_String&& inName, std::unique_ptr<St_Fragment> inFragment);
 
     uint32_t GetSize() const { return static_cast<uint32_t>(mEntries.size()); }
+    // Asks the processor for the memory of the entries and the fragments after them in the
+    // block, for a walk of many storages that reaches this one soon.
+    void PrefetchEntries() const
+    {
+        // Addresses, not pointers: the span runs past the entries (a prefetch never faults).
+        if (mEntries.empty())
+            return;
+        const auto start = reinterpret_cast<uintptr_t>(mEntries.data());
+        const uintptr_t end = start + mEntries.size() * sizeof(Entry) + cPrefetchedFragmentBytes;
+        for (uintptr_t at = start; at < end; at += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
     Entries::const_iterator begin() const { return mEntries.begin(); }
     Entries::const_iterator end() const { return mEntries.end(); }
     void Clear();
@@ -146,6 +158,10 @@ public:
     bool Diff(const St_Fragment& inOther, St_Serial& outSerial) const override;
     // Decodes a storage encoding into this storage; entries read before a failure stay.
     bool Read(St_Serial& inSerial);
+    // The same for a storage read after inLike from one stream (the one before it in an array):
+    // the entries that come named and typed as inLike's, in its order, go in without a search of
+    // the name's slot or of the entry's place.
+    bool Read(St_Serial& inSerial, const St_Storage& inLike);
     // True when no storage of the tree lies deeper than IsNestingAllowed accepts, this one lying
     // at inDepth.
     bool HasAllowedNesting(int32_t inDepth = 1) const;
@@ -209,6 +225,11 @@ private:
     }
     // Replaces the entry of the key, or puts it in its place.
     void StoreAmong(Key&& inKey, FragmentPtr inFragment);
+    bool ReadEntries(St_Serial& inSerial, const St_Storage* inLike);
+    // Reads the entries at the read position for as long as they come as inLike's do, from its
+    // first on, into the empty storage; outCount is how many it read. False when the fragment of
+    // one of them could not be read.
+    bool ReadEntriesLike(St_Serial& inSerial, const St_Storage& inLike, uint32_t& outCount);
     // The entry at inPlace of a storage being read, and the fragment of a named one.
     bool ReadEntry(St_Serial& inSerial, uint32_t inPlace);
     bool ReadFragmentNamed(St_Serial& inSerial, Key&& inKey);
@@ -216,6 +237,7 @@ private:
     // is one.
     void ProvideBlock(uint32_t inCount, St_Arena* inArena);
 
+    static constexpr uintptr_t cPrefetchedFragmentBytes = 192;
     // Declared before the entries, so that it goes after them and every fragment in it.
     St_StorageBlock::Owner mBlock;
     Entries mEntries;

@@ -243,3 +243,5 @@ private:
     uint32_t mTimerID = 0;
     bool mRepeating = false;
 };
+// Every step button of an edit interface repeats while it is held.
+using GUI_StepButton = GUI_NumericStepButton;

@@ -62,7 +62,7 @@ int32_t FirstSlotFedBy(DM_SharedConsole& inConsole, DM_StripType inStrip, int32_
 Cmn_String EffectName(DM_SharedConsole& inConsole, int32_t inSlot)
 {
     DM_EffectTypesLock lock;
-    const DM_EffectTypeRecord* type = GUI_RackSlotType(inConsole, inSlot);
+    const DM_SharedEffectType* type = GUI_RackSlotType(inConsole, inSlot);
     return type != nullptr ? GUI_PlugInTypeName(*type) : Cmn_String("None");
 }
 

@@ -134,8 +134,9 @@ void GUI_EQResponseGraph::SetSections(GUI_EQCurveModel& outModel, const DM_Input
         const double q = eq.mQ.GetValue() / 100.0;
         double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
         if (analog)
-            ComputeClassicEQCoefficients(band.frequency, band.gain / 10.0, q, cClassicKinds[k],
-                                         GUI_EQCurveModel::cSampleRate, b0, b1, b2, a1, a2);
+            CME_ComputeTableFilterCoefficients(band.frequency, band.gain / 10.0, q,
+                                               cClassicKinds[k], GUI_EQCurveModel::cSampleRate, b0,
+                                               b1, b2, a1, a2);
         else
         {
             const bool bell = eq.mIsBell.GetValue();
@@ -144,8 +145,8 @@ void GUI_EQResponseGraph::SetSections(GUI_EQCurveModel& outModel, const DM_Input
                 kind = eCME_EQType_HighShelf;
             else if (k == eEQBand_Lo && !bell)
                 kind = eCME_EQType_LowShelf;
-            ComputeEQCoefficients(band.frequency, band.gain / 10.0, q, kind,
-                                  GUI_EQCurveModel::cSampleRate, b0, b1, b2, a1, a2);
+            CME_ComputeFilterCoefficients(band.frequency, band.gain / 10.0, q, kind,
+                                          GUI_EQCurveModel::cSampleRate, b0, b1, b2, a1, a2);
         }
         outModel.SetSection(k, b0, b1, b2, a1, a2);
     }
@@ -155,8 +156,8 @@ void GUI_EQResponseGraph::SetSections(GUI_EQCurveModel& outModel, const DM_Input
     {
         double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
         if (highPass)
-            ComputeButterworthSection(cHighPassKind, section, cHighPassOrder,
-                                      channel->mHPF.mFrequency.GetValue(), b0, b1, b2, a1, a2);
+            CME_ComputeButterworthSection(cHighPassKind, section, cHighPassOrder,
+                                          channel->mHPF.mFrequency.GetValue(), b0, b1, b2, a1, a2);
         outModel.SetSection(eEQBand_TotalNumber + section - 1, b0, b1, b2, a1, a2);
     }
 }

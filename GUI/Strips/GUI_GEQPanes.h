@@ -77,6 +77,8 @@ public:
 private:
     std::vector<GUI_GEQBandFader*> mBandList;
 };
+// The Outputs page's 31 band faders are this pane.
+using GUI_GEQFaderPane = GUI_GEQBandsPane;
 
 // Shows the target's GEQ assignment ("None", "GEQ 3", "GEQ 3-4") and changes it from a menu of the
 // configured GEQs with their owners.
@@ -104,6 +106,8 @@ public:
 private:
     int32_t mValue;
 };
+// Selecting the target's graphic EQ is assigning one to it.
+using GUI_GEQSelectPopup = GUI_GEQAssignPopup;
 
 // Lit while the control surface's GEQ bank under control is this indicator's bank.
 class GUI_GEQBankIndicator : public GUI_MultiStatePane
@@ -117,6 +121,8 @@ public:
 private:
     int32_t mBankIndex;
 };
+// The surface's selected panel of bands is the GEQ bank under its control.
+using GUI_InputPanelIndicator = GUI_GEQBankIndicator;
 
 // Switches the assigned GEQ in or out of circuit; shows its in-circuit flag.
 class GUI_GEQInAction : public GUI_ButtonAction
@@ -141,6 +147,8 @@ public:
     int32_t GetStepSize(bool inFine) override;
     bool IsEnabled() override;
 };
+// A graphic EQ's master level is its output trim.
+using GUI_GEQMasterEditInterface = GUI_GEQTrimEditInterface;
 
 // The same trim for a knob.
 class GUI_GEQTrimRotaryInterface : public GUI_RotaryControlInterface
@@ -159,3 +167,4 @@ private:
     // Binds the base to the trim of the GEQ assigned now.
     void Bind();
 };
+using GUI_GEQMasterRotaryInterface = GUI_GEQTrimRotaryInterface;

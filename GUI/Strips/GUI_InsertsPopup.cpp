@@ -7,6 +7,7 @@
 #include "LSCmn/Cmn_Assert.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
+#include "Mixcore/Public/Messages/DM_StatusProperties.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"
 #include "Platform/GUI/Plt_DC.h"
 #include "Shared/LS_Startel.h"
@@ -298,9 +299,9 @@ GUI_PopupMenu* GUI_SWInsertPopupAction::BuildMenu()
             Cmn_String text;
             text += slot - first + 1;
             text += ": ";
-            if (const DM_EffectTypeRecord* type = GUI_RackSlotType(*console, slot))
+            if (const DM_SharedEffectType* type = GUI_RackSlotType(*console, slot))
                 text += GUI_PlugInTypeName(*type) +
-                        GUI_ChannelFormatText(type->mNumberInputs, type->mNumberOutputs);
+                        DM_ChannelFormatText(type->mNumberInputs, type->mNumberOutputs);
             uint32_t style = slot == current ? GUI_PopupMenuItem::eStyle_Checked : 0u;
             if (!standAlone && GUI_IsRackSlotPlugInUnavailable(*console, slot))
                 style |= cUnavailableStyle;
@@ -407,7 +408,7 @@ Cmn_String GUI_SWInsertButton::BuildText(bool& outUnavailable) const
         return "None";
     outUnavailable = GUI_IsRackSlotPlugInUnavailable(*console, slot);
     DM_EffectTypesLock lock;
-    const DM_EffectTypeRecord* type = GUI_RackSlotType(*console, slot);
+    const DM_SharedEffectType* type = GUI_RackSlotType(*console, slot);
     if (type == nullptr)
         return Cmn_String("<") + GUI_RackSlotLabel(slot) + ">";
     return Cmn_String(" ") + GUI_PlugInTypeName(*type);

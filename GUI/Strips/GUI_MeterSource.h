@@ -88,6 +88,8 @@ public:
 
     void Bind(DM_StripType inStrip, int32_t inEntry) override;
 };
+// A matrix send's meter is the mix-source meter of its matrix.
+using GUI_MatrixMeterSource = GUI_MasterMeterSource;
 
 // The input meter of a channel's left (side 0) or right (1) input, whether the channel is mono or
 // stereo; any other strip leaves it unbound.

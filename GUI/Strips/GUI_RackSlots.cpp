@@ -6,8 +6,6 @@
 #include "Mixcore/Public/Engine/CME_HWEnvironment.h"
 #include "Shared/LS_Startel.h"
 
-#include <cstring>
-
 namespace
 {
 // The rack's states in which a slot's plug-in cannot run: its plug-in is missing, the DSPs or the
@@ -32,7 +30,7 @@ bool GUI_IsRackSlotAvailable(DM_SharedConsole& inConsole, int32_t inSlot)
            inSlot <= inConsole.mCurrentHWEnvironment.GetValue().GetNumberRackSlots();
 }
 
-const DM_EffectTypeRecord* GUI_RackSlotType(DM_SharedConsole& inConsole, int32_t inSlot)
+const DM_SharedEffectType* GUI_RackSlotType(DM_SharedConsole& inConsole, int32_t inSlot)
 {
     if (!IsSlotNumber(inSlot))
         return nullptr;
@@ -42,30 +40,21 @@ const DM_EffectTypeRecord* GUI_RackSlotType(DM_SharedConsole& inConsole, int32_t
     return inConsole.GetNthEffectTypeRecord(type - 1);
 }
 
-Cmn_String GUI_PlugInTypeName(const DM_EffectTypeRecord& inType)
+Cmn_String GUI_PlugInTypeName(const DM_SharedEffectType& inType)
 {
-    Cmn_String name;
-    name.Set(inType.mName, static_cast<int32_t>(strnlen(inType.mName, sizeof(inType.mName))));
-    return name;
+    return inType.GetName();
 }
 
 bool GUI_IsRackSlotPlugInUnavailable(DM_SharedConsole& inConsole, int32_t inSlot)
 {
     if (LS_Startel::IsStandAlone())
         return !GUI_IsRackSlotAvailable(inConsole, inSlot);
-    const DM_EffectTypeRecord* type = GUI_RackSlotType(inConsole, inSlot);
+    const DM_SharedEffectType* type = GUI_RackSlotType(inConsole, inSlot);
     if (type == nullptr || type->mAvailable == 0)
         return true;
     const auto state =
         static_cast<int32_t>(inConsole.mRackSlots[inSlot - 1].mActiveState.GetValue());
     return state >= cFirstCannotRunState && state <= cLastCannotRunState;
-}
-
-Cmn_String GUI_ChannelFormatText(int32_t inInputs, int32_t inOutputs)
-{
-    if (inInputs <= 1)
-        return inOutputs <= 1 ? " (mono)" : " (m/s)";
-    return inOutputs <= 1 ? " (s/ms)" : " (stereo)";
 }
 
 void GUI_OpenRackSlot(DM_SharedConsole& inConsole, int32_t inSlot, bool inClearWhenUnavailable)

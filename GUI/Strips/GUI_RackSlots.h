@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class DM_SharedConsole;
-struct DM_EffectTypeRecord;
+struct DM_SharedEffectType;
 
 inline constexpr int32_t cGUI_SlotsPerRack = 25;
 inline constexpr int32_t cGUI_PlugInsPage = 5;
@@ -22,14 +22,12 @@ Cmn_String GUI_RackSlotLabel(int32_t inSlot);
 bool GUI_IsRackSlotAvailable(DM_SharedConsole& inConsole, int32_t inSlot);
 // The record of the plug-in type in the slot; null for an empty slot or a type the list lacks.
 // The caller holds the effect-type lock while it reads the record.
-const DM_EffectTypeRecord* GUI_RackSlotType(DM_SharedConsole& inConsole, int32_t inSlot);
+const DM_SharedEffectType* GUI_RackSlotType(DM_SharedConsole& inConsole, int32_t inSlot);
 // The plug-in type's name.
-Cmn_String GUI_PlugInTypeName(const DM_EffectTypeRecord& inType);
+Cmn_String GUI_PlugInTypeName(const DM_SharedEffectType& inType);
 // The slot's plug-in cannot run: outside stand-alone mode its type is not loaded or the slot
 // reports a state in which it cannot run; in stand-alone mode the slot is not offered.
 bool GUI_IsRackSlotPlugInUnavailable(DM_SharedConsole& inConsole, int32_t inSlot);
-// " (mono)", " (m/s)", " (stereo)" or " (s/ms)" for a plug-in's channel counts.
-Cmn_String GUI_ChannelFormatText(int32_t inInputs, int32_t inOutputs);
 // The slot on the Plug-ins page: the page is asked for, the slot selected, and its plug-in's
 // window opened when the hardware offers the slot; otherwise the window stays closed and the GUI
 // is told that the slot is not available (and, with inClearWhenUnavailable, no slot is selected).

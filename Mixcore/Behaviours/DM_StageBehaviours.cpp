@@ -40,7 +40,7 @@ std::string CardNames(const SStageCards<TCards>& inCards, int32_t inFirst, int32
     {
         if (entry > inFirst)
             names += ", ";
-        names += DM_PatchBayIO::GetStageIOCardTypeName(inCards.mCards[entry], false).c_str();
+        names += DM_StageIOCardTypeName(inCards.mCards[entry], false).c_str();
     }
     return names;
 }
@@ -187,7 +187,7 @@ void DM_Brel48CardsValueChangedBehavior::TraceSlots(
 {
     for (int32_t slot = 0; slot < PBrel48Cards::kNumberCards; ++slot)
         Cmn_Trace("slot %d: %s, %s\n", slot + 1,
-                  DM_PatchBayIO::GetStageIOCardTypeName(mCards.mCards[slot], false).c_str(),
+                  DM_StageIOCardTypeName(mCards.mCards[slot], false).c_str(),
                   (inConnections.mSlots[slot] & 1) != 0 ? "connected" : "not connected");
 }
 

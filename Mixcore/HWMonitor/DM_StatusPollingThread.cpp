@@ -190,7 +190,7 @@ Cmn_String DM_DescribeDSPErrors(uint32_t inErrors)
 }
 
 DM_StatusPollingThread::DM_StatusPollingThread(DM_SharedConsole& inConsole)
-    : mConsole(inConsole), mThread("Status Polling", Cmn_ThreadPriority(2))
+    : Cmn_WorkThread("Status Polling", Cmn_ThreadPriority(2)), mConsole(inConsole)
 {
     mReadings.Clear();
     mSnakes[1].mIndex = 1;
@@ -201,27 +201,23 @@ DM_StatusPollingThread::DM_StatusPollingThread(DM_SharedConsole& inConsole)
         nullptr, [] { return ReadWord(kSampleCounterBit); }, nullptr, nullptr});
     mManager = CME_Manager::GetInstanceIfMade();
     if (mManager != nullptr)
-    {
-        mStop = false;
-        mThread.Launch(this, &DM_StatusPollingThread::Body);
-    }
+        Start();
 }
 
 DM_StatusPollingThread::~DM_StatusPollingThread()
 {
     mStop = true;
     mWake.SetEvent();
-    mThread.ThreadEnd();
+    ThreadEnd();
 }
 
 bool DM_StatusPollingThread::Stop(uint32_t inMilliseconds)
 {
     mStop = true;
-    if (mThread.WaitForEnd(0))
+    if (WaitForEnd(0))
         return true;
     mWake.SetEvent();
-    mStop = true;
-    return mThread.WaitForEnd(inMilliseconds);
+    return Cmn_WorkThread::Stop(inMilliseconds);
 }
 
 int32_t DM_StatusPollingThread::Body(void*)
@@ -233,6 +229,8 @@ int32_t DM_StatusPollingThread::Body(void*)
         Cmn_Trace("Status polling: the mix-engine manager has no Jessek card object to compute "
                   "the card's status: the console's Jessek status keeps its default.\n");
         mSnakeService = std::make_unique<CME_SnakeSrv>();
+        if (sBeforeSnakeReads)
+            sBeforeSnakeReads(mStop);
         for (DM_SnakeRecord& snake : mSnakes)
             CheckSnakeRevisions(snake);
         bool changed = true; // the first pass always publishes

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "IPC/IPC_Event.h"
-#include "LSCmn/Cmn_Thread.h"
+#include "LSCmn/Cmn_WorkThread.h"
 #include "Mixcore/HWMonitor/DM_ClockCalibration.h"
 #include "Mixcore/HWMonitor/HWM_Reading.h"
 #include "Mixcore/MixEngine/Source/CME_SnakeSrv.h"
@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CME_Manager;
@@ -83,7 +84,7 @@ struct DM_SnakeRecord
 // The names of the DSP general error bits set in inErrors, joined with ", " and " and ".
 Cmn_String DM_DescribeDSPErrors(uint32_t inErrors);
 
-class DM_StatusPollingThread
+class DM_StatusPollingThread : public Cmn_WorkThread
 {
 public:
     // The master image's status words (bit offsets).
@@ -106,18 +107,22 @@ public:
     DM_StatusPollingThread& operator=(const DM_StatusPollingThread&) = delete;
 
     // Sets the stop flag and wakes the thread; true when it ended within inMilliseconds.
-    bool Stop(uint32_t inMilliseconds);
+    bool Stop(uint32_t inMilliseconds) override;
     // On the event-manager thread: the collected changes to the console, then the thread goes on.
     void Publish();
     // Shows the readings text when the alert is 1 or 3 and the device is 1.
     void SetShowReadings(int32_t inAlert, int32_t inDevice);
 
     bool IsCalibrated() const { return mCalibrated.load(std::memory_order_acquire); }
+    // A test's gate on the thread at its start, once the snakes' links are open and before their
+    // first reads, given the thread's stop flag: it holds the thread there while the test brings
+    // the engine's end about. Nothing sets it outside the tests.
+    static inline std::function<void(const std::atomic<bool>& inStop)> sBeforeSnakeReads;
     // A control request (1-3) for snake inSnake, carried out at its next poll.
     void RequestSnakeControl(int32_t inSnake, int32_t inRequest);
 
 private:
-    int32_t Body(void* inArgument);
+    int32_t Body(void* inArgument) override;
     void CheckSnakeRevisions(DM_SnakeRecord& ioSnake);
     void PollSnake(DM_SnakeRecord& ioSnake, bool& ioChanged);
     void CarryOutSnakeRequest(DM_SnakeRecord& ioSnake);
@@ -146,7 +151,6 @@ private:
     CME_Manager* mManager = nullptr;
     // The node whose port the polling waits for, or -1.
     int32_t mHeldOffNode = -1;
-    std::atomic<bool> mStop{true};
     std::atomic<bool> mPublishPending{false};
     DM_SnakeRecord mSnakes[2];
     std::unique_ptr<CME_SnakeSrv> mSnakeService;
@@ -173,7 +177,6 @@ private:
     std::unique_ptr<DM_ClockCalibration> mCalibration;
     std::atomic<bool> mCalibrated{false};
     IPC_Event mWake{nullptr, true, false};
-    Cmn_TThread<DM_StatusPollingThread> mThread;
 };
 
 extern DM_StatusPollingThread* gDM_StatusPollingThread;

@@ -1,7 +1,7 @@
 #include "Mixcore/Link/DM_BankingInforms.h"
 
 #include "Mixcore/Link/CFaderBankHelper.h"
-#include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 

@@ -1,9 +1,9 @@
 #include "Mixcore/Link/DM_BinaryImageProcessing.h"
 
 #include "LSCmn/Cmn_Log.h"
-#include "Mixcore/Link/DM_CANToHost.h"
+#include "Mixcore/Link/DM_CAN2HostThread.h"
 #include "Mixcore/Link/DM_CanLinkState.h"
-#include "Mixcore/Link/DM_HostToCAN.h"
+#include "Mixcore/Link/DM_Host2CANThread.h"
 #include "Mixcore/MixEngine/Source/CME_BinaryImageMap.h"
 #include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/Public/Console/DM_RingBufferLayout.h"
@@ -24,18 +24,18 @@ static_assert(StageOutgoingBinaryImageMap::cSize == DM_RingBuffer::kStageOutgoin
 class DM_SendMeterData final : public DM_ValueChangedBehavior<bool>
 {
 public:
-    explicit DM_SendMeterData(std::shared_ptr<DM_HostToCAN*> inSender)
+    explicit DM_SendMeterData(std::shared_ptr<DM_Host2CANThread*> inSender)
         : mSender(std::move(inSender))
     {
     }
     void OnValueChanged(DM_Property<bool>*, const bool* inValue) override
     {
-        if (DM_HostToCAN* sender = *mSender)
+        if (DM_Host2CANThread* sender = *mSender)
             sender->SetMeterSending(*inValue);
     }
 
 private:
-    std::shared_ptr<DM_HostToCAN*> mSender;
+    std::shared_ptr<DM_Host2CANThread*> mSender;
 };
 } // namespace
 
@@ -44,11 +44,11 @@ DM_BinaryImageProcessing_ME::DM_BinaryImageProcessing_ME(void* inRingBuffer,
     : mState(std::make_unique<DM_CanLinkState>(static_cast<uint8_t*>(inRingBuffer)))
 {
     std::memset(inRingBuffer, 0, cRingBufferBlockSize);
-    mFOH30Hz = std::make_unique<DM_CANToHost>(*mState, eCanGroup_FOH, eScanRate_30Hz);
+    mFOH30Hz = std::make_unique<DM_CAN2HostThread>(*mState, eCanGroup_FOH, eScanRate_30Hz);
     mFOH30Hz->Start();
-    mFOH70Hz = std::make_unique<DM_CANToHost>(*mState, eCanGroup_FOH, eScanRate_70Hz);
+    mFOH70Hz = std::make_unique<DM_CAN2HostThread>(*mState, eCanGroup_FOH, eScanRate_70Hz);
     mFOH70Hz->Start();
-    mHostToCAN = std::make_unique<DM_HostToCAN>(*mState);
+    mHostToCAN = std::make_unique<DM_Host2CANThread>(*mState);
     *mMeterSender = mHostToCAN.get();
     if (inMeterDataSwitch != nullptr)
     {
@@ -61,13 +61,13 @@ DM_BinaryImageProcessing_ME::DM_BinaryImageProcessing_ME(void* inRingBuffer,
     mHostToCAN->Start();
     if (!CME_ConfigInfo::IsStageHubAPresent())
     {
-        mStage = std::make_unique<DM_CANToHost>(*mState, eCanGroup_Stage, eScanRate_30Hz);
+        mStage = std::make_unique<DM_CAN2HostThread>(*mState, eCanGroup_Stage, eScanRate_30Hz);
         mStage->Start();
     }
     if (CME_ConfigInfo::GetInstance().mStage2Enabled && !CME_ConfigInfo::IsStageHubBPresent())
     {
         mStageExpansion =
-            std::make_unique<DM_CANToHost>(*mState, eCanGroup_StageExpansion, eScanRate_30Hz);
+            std::make_unique<DM_CAN2HostThread>(*mState, eCanGroup_StageExpansion, eScanRate_30Hz);
         mStageExpansion->Start();
     }
 }

@@ -11,8 +11,8 @@
 
 template <class T> class DM_Property;
 struct DM_CanLinkState;
-class DM_CANToHost;
-class DM_HostToCAN;
+class DM_CAN2HostThread;
+class DM_Host2CANThread;
 
 class DM_BinaryImageProcessing
 {
@@ -36,11 +36,12 @@ public:
 
 private:
     std::unique_ptr<DM_CanLinkState> mState;
-    std::unique_ptr<DM_CANToHost> mFOH30Hz;
-    std::unique_ptr<DM_CANToHost> mFOH70Hz;
-    std::unique_ptr<DM_HostToCAN> mHostToCAN;
-    std::unique_ptr<DM_CANToHost> mStage;
-    std::unique_ptr<DM_CANToHost> mStageExpansion;
+    std::unique_ptr<DM_CAN2HostThread> mFOH30Hz;
+    std::unique_ptr<DM_CAN2HostThread> mFOH70Hz;
+    std::unique_ptr<DM_Host2CANThread> mHostToCAN;
+    std::unique_ptr<DM_CAN2HostThread> mStage;
+    std::unique_ptr<DM_CAN2HostThread> mStageExpansion;
     // The meter-data switch's behaviour reaches the sender through it while the link lives.
-    std::shared_ptr<DM_HostToCAN*> mMeterSender = std::make_shared<DM_HostToCAN*>(nullptr);
+    std::shared_ptr<DM_Host2CANThread*> mMeterSender =
+        std::make_shared<DM_Host2CANThread*>(nullptr);
 };

@@ -9,3 +9,8 @@
 void SendEngineHeartbeat();
 // The same at the time given (milliseconds of the monotonic clock).
 void SendEngineHeartbeatAt(uint64_t inNowMs);
+// The keep-alive that the event manager runs before each trigger it processes at once.
+inline void DM_TickMixEngineKeepAlive()
+{
+    SendEngineHeartbeat();
+}

@@ -1,7 +1,7 @@
 #include "Mixcore/Link/DM_FaderInforms.h"
 
 #include "Mixcore/Link/CME_ImagePositions.h"
-#include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/MixEngine/DSP/CME_ChannelDSP.h"
 #include "Mixcore/MixEngine/DSP/CME_DSPTableLoad.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPTables.h"

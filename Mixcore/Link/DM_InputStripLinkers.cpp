@@ -1,6 +1,6 @@
 #include "Mixcore/Link/DM_FaderInforms.h"
-#include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/Link/DM_NameInform.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_RoutingInforms.h"

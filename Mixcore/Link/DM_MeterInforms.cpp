@@ -1,8 +1,8 @@
 #include "Mixcore/Link/DM_MeterInforms.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Mixcore/Link/DM_FaderInforms.h"
-#include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkHelpers.h"
 #include "Mixcore/Link/DM_LinkTables.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/Link/DM_PlainInforms.h"
 #include "Mixcore/Link/DM_SectionInforms.h"
 #include "Mixcore/Link/DM_SidechainInforms.h"

@@ -1,7 +1,7 @@
 #include "Mixcore/Link/DM_PlainInforms.h"
 
 #include "LSCmn/Cmn_Assert.h"
-#include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "Mixcore/Link/DM_StripMuteInforms.h"
 
 #include "Mixcore/Link/DM_FaderInforms.h"
-#include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/Link/DM_StripMuteWrites.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "Mixcore/Public/Strips/DM_Strip.h"

@@ -23,7 +23,7 @@ void CopyText(char (&outField)[31], const Cmn_String& inText)
                 std::min<size_t>(sizeof(outField), static_cast<size_t>(inText.GetLength())));
 }
 
-void FillRecord(DM_EffectTypeRecord& outRecord, const FX_IF_EffectType* inType)
+void FillRecord(DM_SharedEffectType& outRecord, const FX_IF_EffectType* inType)
 {
     if (!inType)
     {

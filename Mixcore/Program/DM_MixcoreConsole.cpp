@@ -307,7 +307,7 @@ void DM_Mixcore::StartScriptEnginesAndNotifier()
     mServices = std::make_unique<DM_ProgramServices>(mSubsystems.mEngine, mSubsystems.mBehaviours);
     DM_SetConsoleServices(mServices.get());
     mEventHandlers =
-        std::make_unique<DM_EventHandlerManager>(*mConsole, nullptr, &SendEngineHeartbeat);
+        std::make_unique<DM_EventHandlerManager>(*mConsole, nullptr, &DM_TickMixEngineKeepAlive);
     if (mSubsystems.mEngine.HasManager())
     {
         Cmn_Trace("Mix Engine will drive the binary image...\n");

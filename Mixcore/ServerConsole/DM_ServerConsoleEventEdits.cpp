@@ -316,7 +316,7 @@ void DM_ServerConsole::CreateDefaultEvents(int32_t inFootswitch1Function,
         for (int32_t index = 0; index < 2; ++index)
             event.SetAction(index, entry.mActions[index]);
     }
-    DM_Event::RebuildIDMap();
+    DM_RebuildEventIndexMap();
     EventsChanged(DM_ServerConsole::cEventsListChanged);
 }
 
@@ -353,10 +353,10 @@ void DM_ServerConsole::LoadEvents(St_Array<St_Serial>& inEvents,
     DM_SnapshotsLock lock;
     SelectEvents(0, 0, false);
     list->Resize(0);
-    DM_Event::RebuildIDMap();
+    DM_RebuildEventIndexMap();
     // A list holds at most cDM_MaxNumberEvents; a show's further events are not read.
     list->Resize(std::min(inEvents.GetSize(), static_cast<uint32_t>(cDM_MaxNumberEvents)));
-    DM_Event::RebuildIDMap();
+    DM_RebuildEventIndexMap();
     // A show holds hundreds of events: their descriptions go to the log a few at a time.
     Cmn_TraceGather descriptions;
     for (uint32_t index = 0; index < list->GetSize(); ++index)

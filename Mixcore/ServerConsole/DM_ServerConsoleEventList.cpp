@@ -50,7 +50,7 @@ int32_t DM_ServerConsole::CreateEvent()
     list->Insert(static_cast<uint32_t>(position), 1);
     ChangeEventSelection(0, 0, false);
     ChangeEventSelection(position + 1, position + 1, true);
-    DM_Event::RebuildIDMap();
+    DM_RebuildEventIndexMap();
     EventsChanged(kEventListChange);
     return position + 1;
 }
@@ -83,7 +83,7 @@ void DM_ServerConsole::DuplicateSelectedEvents()
             GetEventForEdit(number)->SetIsSelected(true);
         mEventSelectionRange.SetValue(copied);
     }
-    DM_Event::RebuildIDMap();
+    DM_RebuildEventIndexMap();
     EventsChanged(kEventListChange);
 }
 
@@ -98,7 +98,7 @@ void DM_ServerConsole::DeleteSelectedEvents()
     DM_SnapshotsLock lock;
     list->RemoveIf([](const DM_Event& inEvent) { return inEvent.IsSelected(); });
     mEventSelectionRange.SetValue(DM_Range{});
-    DM_Event::RebuildIDMap();
+    DM_RebuildEventIndexMap();
     EventsChanged(kEventSelectionChange);
 }
 
@@ -151,7 +151,7 @@ void DM_ServerConsole::MoveSelectedEvents(int32_t inTarget)
             first += length;
         }
     }
-    DM_Event::RebuildIDMap();
+    DM_RebuildEventIndexMap();
     mEventSelectionRange.SetValue(DM_Range{});
     ChangeEventSelection(target - moving, target - 1, true);
     EventsChanged(kEventListChange);

@@ -31,7 +31,7 @@ int32_t NumberPlugInOutputs(DM_ServerConsole& inConsole, int32_t inType)
     const DM_EffectTypesLock lock;
     if (inType < 1 || inType > inConsole.GetNumberEffectTypes())
         return -1;
-    const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(inType - 1);
+    const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(inType - 1);
     return record != nullptr ? record->mNumberOutputs : -1;
 }
 } // namespace

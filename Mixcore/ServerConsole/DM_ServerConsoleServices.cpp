@@ -7,8 +7,8 @@
 namespace
 {
 // What the server console gives by itself: the working tap tempo, the patch list and the output
-// pair links. Clearing the console and the stage hub need the program (DM_ProgramServices), and the
-// script commands an engine, which is not built.
+// pair links. Clearing the console, the stage hub and the script commands need the program
+// (DM_ProgramServices), whose script engines the commands drive.
 class DM_ServerConsoleServices : public DM_IF_ConsoleServices
 {
 public:

@@ -368,7 +368,7 @@ int32_t DM_ServerConsole::CreateRackPlugInSnapshot(int32_t inRackPos)
     else
     {
         const DM_EffectTypesLock lock;
-        const DM_EffectTypeRecord* type = GetNthEffectTypeRecord(effectTypeNum - 1);
+        const DM_SharedEffectType* type = GetNthEffectTypeRecord(effectTypeNum - 1);
         if (type == nullptr)
             Cmn_Assert::FailedVerify("type", __FILE__, __LINE__);
         else

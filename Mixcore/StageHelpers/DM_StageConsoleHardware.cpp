@@ -14,18 +14,18 @@ constexpr uint32_t kStageOutputEnableBits[2] = {368568, 368569};
 class DM_StageConsoleHardware : public DM_IF_ConsoleHardware
 {
 public:
-    void WriteHubOutputMutes(bool inStage1) override { SHF_WriteBrel48OutputWords(inStage1); }
+    void WriteHubOutputMutes(bool inStage1) override { SHF_WriteBrel48OutputMutes(inStage1); }
     void WriteStageRackOutputMutes(bool inStage1) override
     {
-        SHF_WriteStageRackOutputWords(inStage1);
+        SHF_WriteStageRackOutputMutes(inStage1);
     }
     void WriteHubInputSettings(int32_t inInput, bool inStage1) override
     {
-        SHF_WriteBrel48InputWords(inInput, inStage1);
+        SHF_WriteBrel48InputSettings(inInput, inStage1);
     }
     void WriteStageRackInputSettings(int32_t inInput, bool inStage1) override
     {
-        SHF_WriteStageRackInputWords(inInput, inStage1);
+        SHF_WriteStageRackInputSettings(inInput, inStage1);
     }
     void ResendStageRack(bool inRack1) override { SHF_RefreshStageRack(inRack1); }
     void TransitionToNewStageBoxContents(bool inRack1) override

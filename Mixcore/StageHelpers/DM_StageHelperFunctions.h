@@ -42,6 +42,24 @@ void SHF_WriteBrel48OutputWords(bool inStage1);
 // Rack input slot words of the slot of inNthInput (1-48 within the rack; 0: all input slots).
 void SHF_WriteStageRackInputWords(int32_t inNthInput, bool inStage1);
 void SHF_WriteStageRackOutputWords(bool inStage1);
+// What the server console asks by input setting and output mute: the same words, the hub's or
+// the stage rack's.
+inline void SHF_WriteBrel48InputSettings(int32_t inNthInput, bool inStage1)
+{
+    SHF_WriteBrel48InputWords(inNthInput, inStage1);
+}
+inline void SHF_WriteBrel48OutputMutes(bool inStage1)
+{
+    SHF_WriteBrel48OutputWords(inStage1);
+}
+inline void SHF_WriteStageRackInputSettings(int32_t inNthInput, bool inStage1)
+{
+    SHF_WriteStageRackInputWords(inNthInput, inStage1);
+}
+inline void SHF_WriteStageRackOutputMutes(bool inStage1)
+{
+    SHF_WriteStageRackOutputWords(inStage1);
+}
 // The rack's twelve card codes, all 0 with inClear.
 void SHF_WriteStageRackCardTypesToOutgoingBinaryImage(bool inStage1, bool inClear);
 // Hub A's five slot card codes.

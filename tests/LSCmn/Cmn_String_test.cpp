@@ -491,3 +491,64 @@ TEST(Cmn_String, SharedBlocksAcrossThreads)
     EXPECT_EQ(1, shared.GetRefCount());
     EXPECT_EQ("shared text", Text(shared));
 }
+
+// A string made in a pool's room acts as a heap string in every way: it shares, counts, changes
+// (in place while private, to the heap when it needs more room) and outlives the pool and the
+// other strings of its run, here and on another thread; a long text goes to the heap.
+TEST(Cmn_String, PooledStringsLiveAsHeapStrings)
+{
+    std::vector<Cmn_String> made;
+    Cmn_String shared, grown, edited, elsewhere;
+    {
+        Cmn_StringPool pool;
+        // Enough to fill several runs of the pool.
+        for (int32_t i = 0; i < 2000; ++i)
+        {
+            const std::string text = "Input " + std::to_string(i);
+            made.emplace_back();
+            made.back().Set(text.c_str(), int32_t(text.size()), pool);
+        }
+        EXPECT_EQ("Input 7", Text(made[7]));
+        EXPECT_EQ(1, made[7].GetRefCount());
+        EXPECT_EQ(Cmn_String("Input 7").GetMaxLength(), made[7].GetMaxLength());
+
+        shared = made[10];
+        EXPECT_EQ(2, made[10].GetRefCount());
+        EXPECT_EQ(shared.c_str(), made[10].c_str());
+
+        grown.Set("abc\0def", 7, pool); // stops at the NUL, as Set does
+        EXPECT_EQ("abc", Text(grown));
+        grown += std::string(100, 'g').c_str();
+        EXPECT_EQ("abc" + std::string(100, 'g'), Text(grown));
+        EXPECT_EQ(1, grown.GetRefCount());
+
+        edited.Set("Pan", 3, pool);
+        const char* before = edited.c_str();
+        edited.At(0) = 'F';
+        EXPECT_EQ(before, edited.c_str()); // private: changed in place
+        EXPECT_EQ("Fan", Text(edited));
+
+        const std::string longText(1000, 'l');
+        Cmn_String longString;
+        longString.Set(longText.c_str(), int32_t(longText.size()), pool);
+        EXPECT_EQ(longText, Text(longString));
+
+        // A text that lies in the string's own block.
+        made[20].Set(made[20].c_str() + 2, 3, pool);
+        EXPECT_EQ("put", Text(made[20]));
+        Cmn_String empty("x");
+        empty.Set("", 0, pool);
+        EXPECT_TRUE(empty.IsEmpty());
+
+        elsewhere = made[1500];
+    }
+    // The pool has gone; every string made there still holds its text, and the last one of a
+    // run to go may go on another thread.
+    made.erase(made.begin() + 100, made.end());
+    EXPECT_EQ("Input 10", Text(shared));
+    EXPECT_EQ("Input 99", Text(made[99]));
+    std::thread([&elsewhere] { elsewhere.Clear(); }).join();
+    made.clear();
+    EXPECT_EQ(1, shared.GetRefCount());
+    EXPECT_EQ("Input 10", Text(shared));
+}

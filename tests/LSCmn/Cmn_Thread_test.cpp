@@ -1,6 +1,7 @@
 #include "LSCmn/Cmn_ExecutionTimes.h"
 #include "LSCmn/Cmn_Thread.h"
 #include "LSCmn/Cmn_Time.h"
+#include "LSCmn/Cmn_WorkThread.h"
 
 #include "tests/LSCmn/Kt_LogSupport.h"
 
@@ -233,6 +234,57 @@ TEST(Cmn_Thread, MemberFunctionThreadCallsItsOwner)
     Cmn_TThread<Cmn_Owner> copy(thread);
     EXPECT_FALSE(copy.IsLaunched());
     EXPECT_EQ(copy.GetName(), "Owner");
+}
+
+namespace
+{
+// Counts its passes until it sees the stop flag; the first pass is announced.
+class Cmn_Counter final : public Cmn_WorkThread
+{
+public:
+    Cmn_Counter() : Cmn_WorkThread("Counter") {}
+    ~Cmn_Counter() { ThreadEnd(); }
+
+    std::binary_semaphore mRunning{0};
+    std::atomic<int> mPasses{0};
+    void* mArgument = nullptr;
+
+private:
+    int32_t Body(void* inArgument) override
+    {
+        mArgument = inArgument;
+        mRunning.release();
+        while (!mStop)
+        {
+            ++mPasses;
+            std::this_thread::yield();
+        }
+        return 5;
+    }
+};
+} // namespace
+
+TEST(Cmn_Thread, WorkThreadRunsItsBodyUntilStopped)
+{
+    Cmn_Counter counter;
+    EXPECT_TRUE(counter.IsStopping()); // never started
+    EXPECT_TRUE(counter.Stop(0));
+    int argument = 0;
+    ASSERT_EQ(counter.Start(&argument), 0);
+    counter.mRunning.acquire();
+    EXPECT_FALSE(counter.IsStopping());
+    EXPECT_EQ(counter.Start(), -1); // running already
+    EXPECT_TRUE(counter.Stop(Cmn_Thread::kInfinite));
+    EXPECT_TRUE(counter.IsGone());
+    EXPECT_EQ(counter.Result(), 5);
+    EXPECT_EQ(counter.mArgument, &argument);
+
+    // Ended, it starts again with the flag cleared.
+    EXPECT_EQ(counter.ThreadEnd(), 5);
+    ASSERT_EQ(counter.Start(), 0);
+    counter.mRunning.acquire();
+    EXPECT_EQ(counter.mArgument, nullptr);
+    EXPECT_TRUE(counter.Stop(Cmn_Thread::kInfinite));
 }
 
 TEST(Cmn_Thread, PriorityIsInPlaceBeforeTheFunctionRuns)

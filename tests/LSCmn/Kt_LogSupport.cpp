@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -29,7 +30,19 @@ std::string KtLog::OwnLog()
 {
     // The test process logs where the console's programs do, once its folders are set up.
     Cmn_FolderFinder::Get()->Init(false, "Kestro");
-    return ReadFile(Cmn_Log::GetLogFilePath().c_str());
+    const std::string path = Cmn_Log::GetLogFilePath().c_str();
+    // Read through the process's own open file: a launcher that a test starts deletes the logs of
+    // the run number it takes, this process's among them once the numbers come round, and the
+    // process goes on writing to the file it has open.
+    std::error_code ignored;
+    for (const std::filesystem::directory_entry& descriptor :
+         std::filesystem::directory_iterator("/proc/self/fd", ignored))
+    {
+        const std::filesystem::path target = std::filesystem::read_symlink(descriptor, ignored);
+        if (!path.empty() && (target == path || target == path + " (deleted)"))
+            return ReadFile(descriptor.path().string());
+    }
+    return ReadFile(path);
 }
 
 size_t KtLog::Count(const std::string& inText, const std::string& inNeedle)

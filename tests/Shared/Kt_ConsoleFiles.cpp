@@ -41,7 +41,7 @@ void ForgetConsoleState()
         if (entry.path().filename() != "Logs")
             fs::remove_all(entry.path(), ignored);
     Cmn_Registry console(HKEY_CURRENT_USER, "Software\\Halvorn\\Kestro");
-    for (const char* settings : {"DM Settings", "GUI Settings"})
+    for (const char* settings : {"DM Settings", "GUI Settings", "Crash Monitoring"})
         console.DeleteKeyRecursive(settings);
     // A test that set it made every program after it run in test mode.
     console.Delete("Test Mode");

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <set>
@@ -588,6 +589,73 @@ TEST_F(St_DocumentTest, BlocksArraysAndNamesAcrossTheReadBufferLoadWhole)
     Place(loaded, "Blocks.kro");
     ASSERT_EQ(loaded.Load(false), eSTResult_Success);
     EXPECT_EQ(KtSt::Encode(loaded.GetDocument()), KtSt::Encode(content));
+}
+
+// The storages of an array after the first are read as the one before them while their entries
+// come alike: one that differs at any entry (a name, a type, the element type of an array, one
+// entry more or less) or holds fragments read at length (strings, arrays, storages) loads as
+// saved all the same, and a storage taken from the loaded tree keeps its names when the tree
+// has gone.
+TEST_F(St_DocumentTest, StoragesOfAnArrayLoadAsSavedAlikeOrNot)
+{
+    St_Document document(cExtension);
+    Place(document, "Alike.kro");
+    St_Storage& content = document.GetDocument();
+    auto* strips = content.ProvideElement<St_Array<St_Storage>>("Strips");
+    strips->SetSize(13);
+    for (uint32_t i = 0; i < strips->GetSize(); ++i)
+    {
+        St_Storage& strip = (*strips)[i];
+        if (i == 11)
+            continue; // empty
+        strip.ProvideElement<St_String>("Name")->mValue = Cmn_String("Input ") + Cmn_String(i);
+        if (i == 3)
+            strip.ProvideElement<St_UInt32>("Fader")->mValue = 5; // its type, in the same place
+        else
+            strip.ProvideElement<St_Int32>(i == 6 ? "Fadex" : "Fader")->mValue = int32_t(i);
+        strip.ProvideElement<St_Bool>("Mute")->mValue = i % 2 == 0;
+        if (i == 8 || i == 9)
+        {
+            St_Storage* nested = strip.ProvideElement<St_Storage>("Pan");
+            nested->ProvideElement<St_Int32>("Ratio")->mValue = int32_t(i);
+            nested->ProvideElement<St_String>("Mode")->mValue = "Soft";
+        }
+        else
+            strip.ProvideElement<St_Float32>("Pan")->mValue = float(i) / 10;
+        if (i == 7)
+        {
+            auto* sends = strip.ProvideElement<St_Array<St_Int16>>("Aux Sends");
+            sends->SetSize(2);
+            (*sends)[1].mValue = 7;
+        }
+        else
+        {
+            auto* sends = strip.ProvideElement<St_Array<St_Int32>>("Aux Sends");
+            sends->SetSize(3);
+            (*sends)[2].mValue = int32_t(i);
+        }
+        if (i == 5)
+            strip.ProvideElement<St_Bool>("Solo")->mValue = true; // one more
+        if (i == 4)
+            strip.RemoveElement<St_Bool>("Mute"); // one less
+    }
+    ASSERT_EQ(Save(document), eSTResult_Success);
+
+    std::unique_ptr<St_Storage> kept;
+    {
+        St_Document loaded(cExtension);
+        Place(loaded, "Alike.kro");
+        ASSERT_EQ(loaded.Load(false), eSTResult_Success);
+        EXPECT_EQ(KtSt::Encode(loaded.GetDocument()), KtSt::Encode(content));
+        auto* loadedStrips = loaded.GetDocument().FindElement<St_Array<St_Storage>>("Strips");
+        ASSERT_NE(loadedStrips, nullptr);
+        EXPECT_EQ((*loadedStrips)[2].FindElement<St_UInt32>("Fader"), nullptr);
+        EXPECT_EQ((*loadedStrips)[3].FindElement<St_UInt32>("Fader")->mValue, 5u);
+        EXPECT_EQ((*loadedStrips)[9].FindElement<St_Storage>("Pan")->GetSize(), 2u);
+        kept = std::make_unique<St_Storage>(std::move((*loadedStrips)[12]));
+    }
+    EXPECT_EQ(KtSt::Encode(*kept), KtSt::Encode((*strips)[12]));
+    EXPECT_EQ(kept->FindElement<St_String>("Name")->mValue, "Input 12");
 }
 
 // Large serials keep their bytes in the load's read buffers: the buffers they lie in must outlive

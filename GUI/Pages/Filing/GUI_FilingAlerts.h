@@ -37,3 +37,10 @@ GUI_Alert* FindFilingAlert(const Cmn_String& inTitle);
 void SaveConsoleSettings();
 void LoadConsoleSettings();
 } // namespace GUI_Filing
+
+// The pages outside filing report their file errors in the same alerts, one per title.
+inline void GUI_ShowFilingError(const Cmn_String& inTitle, const Cmn_String& inMessage,
+                                int32_t inKind)
+{
+    GUI_Filing::ShowFilingAlert(inTitle, inMessage, inKind);
+}

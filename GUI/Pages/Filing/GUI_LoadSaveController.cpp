@@ -119,7 +119,7 @@ void GUI_FilingController::SetTarget(int32_t inType, int32_t inArgument)
         mCollection->mFilingArg = inArgument;
         mCollection->SetSuffix(".kpr");
         const DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-        const DM_EffectTypeRecord* record = nullptr;
+        const DM_SharedEffectType* record = nullptr;
         if (console && inArgument >= 1 && inArgument <= cMaxNumberRackEffects)
         {
             const int32_t type =

@@ -6,11 +6,13 @@
 #include "GUI/Pages/Filing/GUI_FilingListAdapters.h"
 #include "GUI/Pages/Filing/GUI_FilingListLinks.h"
 #include "GUI/Pages/Filing/GUI_FilingListTable.h"
+#include "GUI/Pages/Filing/GUI_PlugInTypeChooser.h"
 #include "GUI/Pages/Filing/GUI_TransferActions.h"
 #include "GUI/Settings/GUI_Mixcore.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Page/GUI_FooterMessages.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
@@ -113,7 +115,7 @@ EffectType ReadEffectType(int32_t inIndex)
     DM_EffectTypesLock lock;
     if (inIndex >= console->GetNumberEffectTypes())
         return type;
-    const DM_EffectTypeRecord* record = console->GetNthEffectTypeRecord(inIndex);
+    const DM_SharedEffectType* record = console->GetNthEffectTypeRecord(inIndex);
     if (!record)
         return type;
     type.mFound = true;
@@ -297,7 +299,8 @@ private:
     GUI_TransferController& mController;
 };
 
-// The effect types of the shared table: choice v is type v - 1.
+// The effect types of the shared table: choice v is type v - 1, chosen from their category
+// submenus; in test mode Shift lists every channel layout and Control adds each type's tag.
 class GUI_TransferController::PlugInSource : public GUI_ChoiceSource
 {
 public:
@@ -319,6 +322,18 @@ public:
         return type.mName;
     }
     int32_t GetCount() override { return NumberOfEffectTypes(); }
+    GUI_PopupMenu* CreateMenu(uint32_t inFlags, int32_t inChoice, int32_t&, int32_t&) override
+    {
+        const bool testMode = Cmn_InTestMode();
+        auto* menu = new GUI_PopupMenu;
+        GUI_FillPlugInTypeChooser(*menu, inChoice, !(testMode && (inFlags & cGUI_MenuShift) != 0),
+                                  testMode && (inFlags & cGUI_MenuControl) != 0);
+        return menu;
+    }
+    int32_t ParseAnswer(const Cmn_String& inAnswer, int32_t, int32_t) override
+    {
+        return GUI_FindEffectTypeByIdentifierText(inAnswer);
+    }
 
 private:
     GUI_TransferController& mController;

@@ -34,81 +34,42 @@ int32_t DSPCount(const DM_FXCard& inCard)
 }
 } // namespace
 
-GUI_DSPCardList::GUI_DSPCardList(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                                 Plt_Size inSize)
-    : GUI_Pane(inOwner, inParent, inPosition, inSize)
-{
-    Rebuild(true);
-}
-
-bool GUI_DSPCardList::IsExpanded(int32_t inCard) const
+bool GUI_DSPCardListItem::IsExpanded() const
 {
     if (gGUIMixcore == nullptr)
         return true;
     const std::vector<bool>& collapsed = gGUIMixcore->mCardItemCollapsed.Get();
-    return inCard >= static_cast<int32_t>(collapsed.size()) || !collapsed[inCard];
+    return mCard >= static_cast<int32_t>(collapsed.size()) || !collapsed[mCard];
 }
 
-void GUI_DSPCardList::ToggleExpanded(int32_t inCard)
+void GUI_DSPCardListItem::ToggleExpanded() const
 {
-    if (gGUIMixcore != nullptr)
-    {
-        std::vector<bool> collapsed = gGUIMixcore->mCardItemCollapsed.Get();
-        if (inCard >= static_cast<int32_t>(collapsed.size()))
-            collapsed.resize(inCard + 1, false);
-        collapsed[inCard] = !collapsed[inCard];
-        gGUIMixcore->mCardItemCollapsed.Set(collapsed);
-    }
-    Rebuild(true);
-}
-
-void GUI_DSPCardList::Rebuild(bool inAlways)
-{
-    const DM_FXCards cards = ReadFXCards();
-    const int32_t count = CardCount(cards);
-    const int32_t visible = GetHeight() / cRowHeight;
-    if (!inAlways && count == mCardCount)
-    {
-        mFirstRow = std::max(0, static_cast<int32_t>(mRows.size()) - visible);
-        Invalidate(false, true);
+    if (gGUIMixcore == nullptr)
         return;
-    }
-    mCardCount = count;
-    mRows.clear();
-    for (int32_t card = 0; card < count; ++card)
-    {
-        mRows.push_back({card, -1});
-        if (IsExpanded(card))
-            for (int32_t dsp = 0; dsp < DSPCount(cards.mCards[card]); ++dsp)
-                mRows.push_back({card, dsp});
-    }
-    mFirstRow = std::max(0, static_cast<int32_t>(mRows.size()) - visible);
-    Invalidate(false, true);
+    std::vector<bool> collapsed = gGUIMixcore->mCardItemCollapsed.Get();
+    if (mCard >= static_cast<int32_t>(collapsed.size()))
+        collapsed.resize(mCard + 1, false);
+    collapsed[mCard] = !collapsed[mCard];
+    gGUIMixcore->mCardItemCollapsed.Set(collapsed);
 }
 
-std::string GUI_DSPCardList::RowText(const Row& inRow) const
+void GUI_DSPCardListItem::DoAction(const std::string& inText) const
 {
-    const DM_FXCards cards = ReadFXCards();
-    const DM_FXCard& card = cards.mCards[inRow.mCard];
-    if (!inRow.IsDSP())
-        return std::string(card.mName, strnlen(card.mName, sizeof card.mName));
-    return "DSP " + std::to_string(inRow.mDSP + 1) + ": " +
-           GUI_SystemReport::DSPUsageText(card.mEntries[inRow.mDSP]).c_str();
+    const int32_t command = inText == "Reserve" || inText == "Reserve All" ? 0 : 1;
+    GUI_Shell::Get().SendCommand(cDSPDomain, command, mCard + 1, IsDSP() ? GetDSP() + 1 : 0, 0);
 }
 
-std::string GUI_DSPCardList::ActionText(const Row& inRow) const
+std::string GUI_DSPCardItem::GetText() const
 {
     const DM_FXCards cards = ReadFXCards();
-    const DM_FXCard& card = cards.mCards[inRow.mCard];
-    if (inRow.IsDSP())
-    {
-        const DM_FXCardEntry& dsp = card.mEntries[inRow.mDSP];
-        if (dsp.mState != 0)
-            return "";
-        if (dsp.mKind != 0)
-            return "Unreserve";
-        return dsp.mSlot == 0 ? "Reserve" : "";
-    }
+    const DM_FXCard& card = cards.mCards[GetCard()];
+    return std::string(card.mName, strnlen(card.mName, sizeof card.mName));
+}
+
+std::string GUI_DSPCardItem::GetActionText() const
+{
+    const DM_FXCards cards = ReadFXCards();
+    const DM_FXCard& card = cards.mCards[GetCard()];
     bool reserved = false;
     bool free = false;
     for (int32_t index = 0; index < DSPCount(card); ++index)
@@ -122,17 +83,72 @@ std::string GUI_DSPCardList::ActionText(const Row& inRow) const
     return reserved ? "Unreserve All" : free ? "Reserve All" : "";
 }
 
-void GUI_DSPCardList::RunAction(const Row& inRow, const std::string& inText)
+std::string GUI_DSPItem::GetText() const
 {
-    const int32_t command = inText == "Reserve" || inText == "Reserve All" ? 0 : 1;
-    GUI_Shell::Get().SendCommand(cDSPDomain, command, inRow.mCard + 1,
-                                 inRow.IsDSP() ? inRow.mDSP + 1 : 0, 0);
+    const DM_FXCards cards = ReadFXCards();
+    return "DSP " + std::to_string(mDSP + 1) + ": " +
+           GUI_SystemReport::DSPUsageText(cards.mCards[GetCard()].mEntries[mDSP]).c_str();
+}
+
+std::string GUI_DSPItem::GetActionText() const
+{
+    const DM_FXCards cards = ReadFXCards();
+    const DM_FXCardEntry& dsp = cards.mCards[GetCard()].mEntries[mDSP];
+    if (dsp.mState != 0)
+        return "";
+    if (dsp.mKind != 0)
+        return "Unreserve";
+    return dsp.mSlot == 0 ? "Reserve" : "";
+}
+
+GUI_DSPCardList::GUI_DSPCardList(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                                 Plt_Size inSize)
+    : GUI_Pane(inOwner, inParent, inPosition, inSize)
+{
+    Rebuild(true);
+}
+
+bool GUI_DSPCardList::IsExpanded(int32_t inCard) const
+{
+    return GUI_DSPCardItem(inCard).IsExpanded();
+}
+
+void GUI_DSPCardList::ToggleExpanded(int32_t inCard)
+{
+    GUI_DSPCardItem(inCard).ToggleExpanded();
+    Rebuild(true);
+}
+
+void GUI_DSPCardList::Rebuild(bool inAlways)
+{
+    const DM_FXCards cards = ReadFXCards();
+    const int32_t count = CardCount(cards);
+    const int32_t visible = GetHeight() / cRowHeight;
+    if (!inAlways && count == mCardCount)
+    {
+        mFirstRow = std::max(0, static_cast<int32_t>(mItems.size()) - visible);
+        Invalidate(false, true);
+        return;
+    }
+    mCardCount = count;
+    mItems.clear();
+    for (int32_t card = 0; card < count; ++card)
+    {
+        auto item = std::make_unique<GUI_DSPCardItem>(card);
+        const bool expanded = item->IsExpanded();
+        mItems.push_back(std::move(item));
+        if (expanded)
+            for (int32_t dsp = 0; dsp < DSPCount(cards.mCards[card]); ++dsp)
+                mItems.push_back(std::make_unique<GUI_DSPItem>(card, dsp));
+    }
+    mFirstRow = std::max(0, static_cast<int32_t>(mItems.size()) - visible);
+    Invalidate(false, true);
 }
 
 int32_t GUI_DSPCardList::RowAt(int32_t inY) const
 {
     const int32_t row = mFirstRow + inY / cRowHeight;
-    return row >= 0 && row < static_cast<int32_t>(mRows.size()) ? row : -1;
+    return row >= 0 && row < static_cast<int32_t>(mItems.size()) ? row : -1;
 }
 
 bool GUI_DSPCardList::OnLButtonDown(uint32_t, int32_t inX, int32_t inY)
@@ -140,9 +156,9 @@ bool GUI_DSPCardList::OnLButtonDown(uint32_t, int32_t inX, int32_t inY)
     const int32_t row = RowAt(inY);
     if (row < 0)
         return true;
-    const Row clicked = mRows[row];
+    const GUI_DSPCardListItem& clicked = *mItems[row];
     if (!clicked.IsDSP() && inX < cExpanderWidth)
-        ToggleExpanded(clicked.mCard);
+        ToggleExpanded(clicked.GetCard());
     return true;
 }
 
@@ -151,10 +167,11 @@ bool GUI_DSPCardList::OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY)
     const int32_t row = RowAt(inY);
     if (row < 0)
         return true;
-    const std::string action = ActionText(mRows[row]);
+    const std::string action = mItems[row]->GetActionText();
     if (action.empty())
         return true;
-    mMenuRow = mRows[row];
+    mMenuCard = mItems[row]->GetCard();
+    mMenuDSP = mItems[row]->GetDSP();
     auto* menu = new GUI_PopupMenu;
     menu->InsertItem(menu->GetRoot(), action.c_str(), action.c_str(), true, 0);
     return ShowMenuAtPress(*menu, inFlags, inX, inY);
@@ -162,8 +179,12 @@ bool GUI_DSPCardList::OnRButtonDown(uint32_t inFlags, int32_t inX, int32_t inY)
 
 void GUI_DSPCardList::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
 {
-    if (!inText.IsEmpty())
-        RunAction(mMenuRow, inText.c_str());
+    if (inText.IsEmpty() || mMenuCard < 0)
+        return;
+    if (mMenuDSP < 0)
+        GUI_DSPCardItem(mMenuCard).DoAction(inText.c_str());
+    else
+        GUI_DSPItem(mMenuCard, mMenuDSP).DoAction(inText.c_str());
 }
 
 void GUI_DSPCardList::OnDraw()
@@ -183,20 +204,20 @@ void GUI_DSPCardList::OnDraw()
     dc->SetTextColor(Plt_RGB(222, 222, 222));
     GUI_Bitmap* expander = gBitmapMap.GetBitmap(cExpanderPicture);
     const int32_t half = expander->GetWidth() / 2;
-    for (int32_t row = mFirstRow; row < static_cast<int32_t>(mRows.size()); ++row)
+    for (int32_t row = mFirstRow; row < static_cast<int32_t>(mItems.size()); ++row)
     {
         const int32_t y = (row - mFirstRow) * cRowHeight;
         if (y >= GetHeight())
             break;
-        const Row& item = mRows[row];
+        const GUI_DSPCardListItem& item = *mItems[row];
         int32_t left = cExpanderWidth;
         if (!item.IsDSP())
             expander->Draw(dc, 0, y + (cRowHeight - expander->GetHeight()) / 2, half, -1,
-                           IsExpanded(item.mCard) ? half : 0, 0);
+                           item.IsExpanded() ? half : 0, 0);
         else
             left += 5;
         Plt_Rect rect{left, y, GetWidth(), y + cRowHeight};
-        dc->DrawText(RowText(item), rect,
+        dc->DrawText(item.GetText(), rect,
                      cPlt_DT_SingleLine | cPlt_DT_VCenter | cPlt_DT_EndEllipsis);
     }
 }

@@ -79,9 +79,6 @@ public:
     static constexpr int32_t cCellBitmap = -1313;
     static constexpr Plt_Colour cNameColour = Plt_RGB(187, 227, 253);
 
-    // inGPI: the GPI section, else the footswitch section.
-    GUI_EventSwitchPanel(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
-                         Plt_Size inSize, bool inGPI);
     ~GUI_EventSwitchPanel() override;
 
     // The visible cells follow the surface's kind; everything redraws.
@@ -90,6 +87,11 @@ public:
     GUI_SwitchNameEntry* GetNameEntry(ESwitchKind inKind, int32_t inIndex) const;
     GUI_SwitchStatePane* GetStatePane(ESwitchKind inKind, int32_t inIndex) const;
     void OnDraw() override;
+
+protected:
+    // inGPI: the GPI section, else the footswitch section.
+    GUI_EventSwitchPanel(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                         Plt_Size inSize, bool inGPI);
 
 private:
     struct Cell
@@ -106,4 +108,25 @@ private:
     std::array<Cell, 16> mCells{};
     // The behaviour on the surface property reaches the panel through this link.
     std::shared_ptr<GUI_EventSwitchPanel*> mLink;
+};
+
+// The two footswitches.
+class GUI_FootswitchSection : public GUI_EventSwitchPanel
+{
+public:
+    GUI_FootswitchSection(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition,
+                          Plt_Size inSize)
+        : GUI_EventSwitchPanel(inOwner, inParent, inPosition, inSize, false)
+    {
+    }
+};
+
+// The eight GPI inputs over the eight GPI outputs.
+class GUI_GPISection : public GUI_EventSwitchPanel
+{
+public:
+    GUI_GPISection(CGUIPage* inOwner, GUI_Pane* inParent, Plt_Point inPosition, Plt_Size inSize)
+        : GUI_EventSwitchPanel(inOwner, inParent, inPosition, inSize, true)
+    {
+    }
 };

@@ -78,10 +78,9 @@ GUI_EventsOptionsPane::GUI_EventsOptionsPane(GUI_PageOptions* inPage, GUI_Pane* 
 
     mTriggersPane = new GUI_EventTriggerPane(owner, this, {inSize.cx - 465, 7}, this);
     mActionsPane = new GUI_EventActionPane(owner, this, {inSize.cx - 465, 217}, this);
-    mFootswitchPanel =
-        new GUI_EventSwitchPanel(owner, this, {9, cSwitchPanelTop}, {133, 194}, false);
-    mGPIPanel = new GUI_EventSwitchPanel(
-        owner, this, {9 + mFootswitchPanel->GetWidth() + 15, cSwitchPanelTop}, {858, 194}, true);
+    mFootswitchPanel = new GUI_FootswitchSection(owner, this, {9, cSwitchPanelTop}, {133, 194});
+    mGPIPanel = new GUI_GPISection(
+        owner, this, {9 + mFootswitchPanel->GetWidth() + 15, cSwitchPanelTop}, {858, 194});
     mKeyHandler = mEventsTable;
 }
 

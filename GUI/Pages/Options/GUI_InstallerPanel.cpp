@@ -39,7 +39,7 @@ void GUI_InstallerPanelProgress::OnProgress(int32_t inKind, const Cmn_String& in
         shell.EnableFooterProgress(cFooterPriority, false);
         shell.SetFooterMessage(cFooterPriority, Cmn_String(), -1);
         if (inKind == eCopyProgress_Failure)
-            GUI_Filing::ShowFilingAlert("Installation Failed", inText, inValue);
+            GUI_ShowFilingError("Installation Failed", inText, inValue);
         break;
     default:
         break;

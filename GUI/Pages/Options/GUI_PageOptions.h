@@ -96,7 +96,7 @@ public:
 
 protected:
     int32_t OnCreate(const Plt_CreateStruct* inCreate) override;
-    // The pane of a pane index; the ones not built yet are placeholders.
+    // The pane of a pane index (a test replaces panes through it).
     virtual GUI_OptionsPane* CreatePane(int32_t inPane, GUI_Pane* inRoot);
 
 private:

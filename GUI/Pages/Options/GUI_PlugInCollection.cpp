@@ -1,6 +1,7 @@
 #include "GUI/Pages/Options/GUI_PlugInCollection.h"
 
 #include "GUI/Pages/Options/GUI_InstallerCollection.h"
+#include "GUI/Pages/Options/GUI_NullObjectObserver.h"
 #include "GUI/Pages/Options/GUI_PlugInRacks.h"
 #include "GUI/Pages/Options/GUI_SingleSelectionObserver.h"
 #include "GUI/Settings/GUI_Mixcore.h"
@@ -21,7 +22,7 @@ namespace
 // not placed here.
 void AdoptListedInstaller(FL_Object* inObject, uintptr_t /*inData*/)
 {
-    inObject->SetObjectObserver(new FL_ObjectObserver);
+    new GUI_NullObjectObserver(inObject);
 }
 
 void AdoptListedPlugIn(FL_Object* inObject, uintptr_t inData)

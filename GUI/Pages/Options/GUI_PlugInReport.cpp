@@ -1,4 +1,5 @@
 #include "GUI/Pages/Options/GUI_PlugInReport.h"
+#include "GUI/Pages/Options/GUI_NullObjectObserver.h"
 #include "GUI/Pages/Options/GUI_PlugInController.h"
 
 #include "GUI/Pages/Options/GUI_ReportHTML.h"
@@ -41,7 +42,7 @@ bool IsSignalGeneratorUsed(DM_SharedConsole& inConsole)
             continue;
         if (rackSlot.mInCircuit.GetValue())
             ++inCircuit[type];
-        const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(type - 1);
+        const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(type - 1);
         if (record && record->mTypeID == cSignalGenerator)
             signalGenerator = type;
     }
@@ -111,7 +112,7 @@ int32_t WritePlugInRows(LS_PluginCollection& inPlugins, bool inEnabled, bool inU
 
 void AdoptPlugIn(FL_Object* inObject, uintptr_t /*inData*/)
 {
-    inObject->SetObjectObserver(new FL_ObjectObserver);
+    new GUI_NullObjectObserver(inObject);
 }
 
 struct DestroyPlugIns

@@ -82,68 +82,11 @@ private:
 };
 } // namespace
 
-using GUI_ClearConsoleAlert = GUI_TaskConfirmation;
-using GUI_HalvTestAlert = GUI_TaskConfirmation;
-using GUI_LockSystemAlert = GUI_TaskConfirmation;
-
-// The action of one task button.
-class GUI_SystemConfigOptionsPane::TaskAction : public GUI_ButtonAction
+// The action of one task button; a task that asks first owns its question, made when first asked
+// and kept.
+class GUI_SystemTaskAction : public GUI_ButtonAction
 {
 public:
-    TaskAction(ETask inTask, bool inStandAlone, bool inEmbedded)
-        : mTask(inTask), mStandAlone(inStandAlone), mEmbedded(inEmbedded)
-    {
-    }
-
-    bool IsDisabled() override
-    {
-        switch (mTask)
-        {
-        case eTask_Export:
-        {
-            DM_SharedConsole* console = DM_SharedConsole::GetConsole();
-            return !mStandAlone &&
-                   (console == nullptr || console->mRackState.GetValue() != EFX_RackState(0));
-        }
-        case eTask_Update:
-            return !mEmbedded || !SystemConfigMode();
-        case eTask_Lock:
-            return mStandAlone;
-        case eTask_HardwareTest:
-            return mStandAlone || !SystemConfigMode();
-        default:
-            return !SystemConfigMode();
-        }
-    }
-
-    void OnRelease() override
-    {
-        if (IsDisabled())
-            return;
-        switch (mTask)
-        {
-        case eTask_ShutDown:
-            GUI_Shell::Get().ShowShutDownConfirmation(
-                ShutDownKind(mEmbedded, GUI_Utilities::IsControlKeyDownNow(),
-                             GUI_Utilities::IsAltKeyDownNow(), GUI_Utilities::IsShiftKeyDownNow()));
-            break;
-        case eTask_Export:
-            ExportSystemInformation();
-            break;
-        case eTask_Update:
-            LS_Startel::SendGUIRequest(eIPCGUIRequest_FindUpdaters, 0);
-            break;
-        case eTask_Lock:
-            // Asked again even while open.
-            Confirmation()->Open();
-            break;
-        default:
-            if (!Confirmation()->IsOpen())
-                Confirmation()->Open();
-            break;
-        }
-    }
-
     GUI_Alert* GetConfirmation() const { return mConfirmation.Get(); }
     void CloseConfirmation()
     {
@@ -151,52 +94,178 @@ public:
             alert->Close();
     }
 
-private:
+protected:
     GUI_Alert* Confirmation()
     {
         if (mConfirmation.Get() == nullptr)
-            mConfirmation.Reset(Make());
+            mConfirmation.Reset(MakeConfirmation());
         return mConfirmation.Get();
     }
-    GUI_TaskConfirmation* Make() const
+    void OpenConfirmationOnce()
     {
-        switch (mTask)
-        {
-        case eTask_Clear:
-            return new GUI_ClearConsoleAlert(
-                "Confirm Clear Console",
-                "Everything will be reset to a default state.\nAny snapshots will be deleted, "
-                "the patchbay and plug-in racks will be cleared, all strips will be reset, "
-                "etc.\n\nAre you sure you want to clear the console?",
-                "Clear Console", [] { GUI_Shell::Get().SendCommand(1, 5, 0, 0, 0); });
-        case eTask_HardwareTest:
-            return new GUI_HalvTestAlert(
-                "Confirm HalvTest",
-                "The normal Tolva software will be temporarily halted while the HalvTest "
-                "program runs.\n\nAre you sure you want to run HalvTest now?",
-                "Run HalvTest", [] { LS_Startel::Request(eStartelCommand_RunHardwareTest, 0); });
-        default:
-            return new GUI_LockSystemAlert(
-                "Confirm System Lock",
-                "Are you sure you want to lock the system?\n\nThe system can be unlocked by "
-                "clicking the onscreen Unlock button, or by pressing and holding the console's "
-                "Cancel button for 2 seconds.",
-                "Lock",
-                []
-                {
-                    if (GUI_Alert* open = GUI_AlertPage::GetOpenAlert())
-                        open->Minimize();
-                    if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
-                        console->mSystemLocked.RequestValue(true);
-                });
-        }
+        if (!Confirmation()->IsOpen())
+            Confirmation()->Open();
     }
 
-    ETask mTask;
-    bool mStandAlone;
-    bool mEmbedded;
+private:
+    virtual GUI_TaskConfirmation* MakeConfirmation() const { return nullptr; }
+
     GUI_KeptAlert<GUI_TaskConfirmation> mConfirmation;
 };
+
+namespace
+{
+class GUI_ClearConsoleAlert : public GUI_TaskConfirmation
+{
+public:
+    GUI_ClearConsoleAlert()
+        : GUI_TaskConfirmation(
+              "Confirm Clear Console",
+              "Everything will be reset to a default state.\nAny snapshots will be deleted, the "
+              "patchbay and plug-in racks will be cleared, all strips will be reset, etc.\n\nAre "
+              "you sure you want to clear the console?",
+              "Clear Console", [] { GUI_Shell::Get().SendCommand(1, 5, 0, 0, 0); })
+    {
+    }
+};
+
+class GUI_HalvTestAlert : public GUI_TaskConfirmation
+{
+public:
+    GUI_HalvTestAlert()
+        : GUI_TaskConfirmation(
+              "Confirm HalvTest",
+              "The normal Tolva software will be temporarily halted while the HalvTest program "
+              "runs.\n\nAre you sure you want to run HalvTest now?",
+              "Run HalvTest", [] { LS_Startel::Request(eStartelCommand_RunHardwareTest, 0); })
+    {
+    }
+};
+
+class GUI_LockSystemAlert : public GUI_TaskConfirmation
+{
+public:
+    GUI_LockSystemAlert()
+        : GUI_TaskConfirmation(
+              "Confirm System Lock",
+              "Are you sure you want to lock the system?\n\nThe system can be unlocked by "
+              "clicking the onscreen Unlock button, or by pressing and holding the console's "
+              "Cancel button for 2 seconds.",
+              "Lock",
+              []
+              {
+                  if (GUI_Alert* open = GUI_AlertPage::GetOpenAlert())
+                      open->Minimize();
+                  if (DM_SharedConsole* console = DM_SharedConsole::GetConsole())
+                      console->mSystemLocked.RequestValue(true);
+              })
+    {
+    }
+};
+
+class GUI_ShutDownAction : public GUI_SystemTaskAction
+{
+public:
+    explicit GUI_ShutDownAction(bool inEmbedded) : mEmbedded(inEmbedded) {}
+    bool IsDisabled() override { return !SystemConfigMode(); }
+    void OnRelease() override
+    {
+        if (IsDisabled())
+            return;
+        GUI_Shell::Get().ShowShutDownConfirmation(GUI_SystemConfigOptionsPane::ShutDownKind(
+            mEmbedded, GUI_Utilities::IsControlKeyDownNow(), GUI_Utilities::IsAltKeyDownNow(),
+            GUI_Utilities::IsShiftKeyDownNow()));
+    }
+
+private:
+    bool mEmbedded;
+};
+
+class GUI_ExportSystemInfoAction : public GUI_SystemTaskAction
+{
+public:
+    explicit GUI_ExportSystemInfoAction(bool inStandAlone) : mStandAlone(inStandAlone) {}
+    // On the console, only while the racks' state is 0.
+    bool IsDisabled() override
+    {
+        DM_SharedConsole* console = DM_SharedConsole::GetConsole();
+        return !mStandAlone &&
+               (console == nullptr || console->mRackState.GetValue() != EFX_RackState(0));
+    }
+    void OnRelease() override
+    {
+        if (!IsDisabled())
+            GUI_SystemConfigOptionsPane::ExportSystemInformation();
+    }
+
+private:
+    bool mStandAlone;
+};
+
+class GUI_SoftwareUpdateAction : public GUI_SystemTaskAction
+{
+public:
+    explicit GUI_SoftwareUpdateAction(bool inEmbedded) : mEmbedded(inEmbedded) {}
+    bool IsDisabled() override { return !mEmbedded || !SystemConfigMode(); }
+    void OnRelease() override
+    {
+        if (!IsDisabled())
+            LS_Startel::SendGUIRequest(eIPCGUIRequest_FindUpdaters, 0);
+    }
+
+private:
+    bool mEmbedded;
+};
+
+class GUI_LockSystemAction : public GUI_SystemTaskAction
+{
+public:
+    explicit GUI_LockSystemAction(bool inStandAlone) : mStandAlone(inStandAlone) {}
+    bool IsDisabled() override { return mStandAlone; }
+    // Asked again even while open.
+    void OnRelease() override
+    {
+        if (!IsDisabled())
+            Confirmation()->Open();
+    }
+
+private:
+    GUI_TaskConfirmation* MakeConfirmation() const override { return new GUI_LockSystemAlert; }
+
+    bool mStandAlone;
+};
+
+class GUI_ClearConsoleAction : public GUI_SystemTaskAction
+{
+public:
+    bool IsDisabled() override { return !SystemConfigMode(); }
+    void OnRelease() override
+    {
+        if (!IsDisabled())
+            OpenConfirmationOnce();
+    }
+
+private:
+    GUI_TaskConfirmation* MakeConfirmation() const override { return new GUI_ClearConsoleAlert; }
+};
+
+class GUI_HalvTestAction : public GUI_SystemTaskAction
+{
+public:
+    explicit GUI_HalvTestAction(bool inStandAlone) : mStandAlone(inStandAlone) {}
+    bool IsDisabled() override { return mStandAlone || !SystemConfigMode(); }
+    void OnRelease() override
+    {
+        if (!IsDisabled())
+            OpenConfirmationOnce();
+    }
+
+private:
+    GUI_TaskConfirmation* MakeConfirmation() const override { return new GUI_HalvTestAlert; }
+
+    bool mStandAlone;
+};
+} // namespace
 
 GUI_SystemConfigOptionsPane::GUI_SystemConfigOptionsPane(CGUIPage* inOwner, GUI_Pane* inParent,
                                                          Plt_Point inPosition, Plt_Size inSize,
@@ -207,21 +276,21 @@ GUI_SystemConfigOptionsPane::GUI_SystemConfigOptionsPane(CGUIPage* inOwner, GUI_
       mStandAlone(inStandAlone), mEmbedded(LS_Startel::IsXPEmbedded())
 {
     auto* system = new GUI_OptionsSection(inOwner, this, {10, 497}, {652, 88}, "System", 5, 25);
-    AddTask(system, eTask_ShutDown, mEmbedded ? -842 : -856);
-    AddTask(system, eTask_Export, -1078);
+    AddTask(system, eTask_ShutDown, mEmbedded ? -842 : -856, new GUI_ShutDownAction(mEmbedded));
+    AddTask(system, eTask_Export, -1078, new GUI_ExportSystemInfoAction(mStandAlone));
     if (!mStandAlone)
     {
-        AddTask(system, eTask_Update, -948);
-        AddTask(system, eTask_Lock, -1092)
+        AddTask(system, eTask_Update, -948, new GUI_SoftwareUpdateAction(mEmbedded));
+        AddTask(system, eTask_Lock, -1092, new GUI_LockSystemAction(mStandAlone))
             ->SetHelpTextObject(new GUI_StaticHelpText("Lock system."));
     }
     mNextButtonX = 16;
     auto* troubleshooting =
         new GUI_OptionsSection(inOwner, this, {678, 497}, {336, 88}, "Troubleshooting", 5, 25);
-    AddTask(troubleshooting, eTask_Clear, -839);
+    AddTask(troubleshooting, eTask_Clear, -839, new GUI_ClearConsoleAction);
     if (!mStandAlone)
-        AddTask(troubleshooting, eTask_HardwareTest, -838);
-    TaskAction* exporter = mActions[eTask_Export];
+        AddTask(troubleshooting, eTask_HardwareTest, -838, new GUI_HalvTestAction(mStandAlone));
+    GUI_SystemTaskAction* exporter = mActions[eTask_Export];
     mButtons[eTask_Export]->SetHelpTextObject(new GUI_ComputedHelpText(
         [exporter]() -> Cmn_String
         {
@@ -236,9 +305,10 @@ GUI_SystemConfigOptionsPane::GUI_SystemConfigOptionsPane(CGUIPage* inOwner, GUI_
 }
 
 GUI_ActionButton* GUI_SystemConfigOptionsPane::AddTask(GUI_OptionsSection* inSection, ETask inTask,
-                                                       int32_t inBitmap)
+                                                       int32_t inBitmap,
+                                                       GUI_SystemTaskAction* inAction)
 {
-    mActions[inTask] = new TaskAction(inTask, mStandAlone, mEmbedded);
+    mActions[inTask] = inAction;
     mButtons[inTask] = new GUI_TwoStateActionButton(GetOwner(), inSection, {mNextButtonX, 32},
                                                     inBitmap, mActions[inTask]);
     mNextButtonX += mButtons[inTask]->GetWidth() + cTaskButtonGap;

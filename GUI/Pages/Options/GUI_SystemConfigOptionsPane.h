@@ -14,6 +14,7 @@ class GUI_ActionButton;
 class GUI_Alert;
 class GUI_DSPConfigSection;
 class GUI_OptionsSection;
+class GUI_SystemTaskAction;
 class GUI_TextPane;
 
 class GUI_SystemConfigOptionsPane : public GUI_OptionsPane
@@ -64,9 +65,8 @@ public:
     GUI_DSPConfigSection* GetConfigSection() const { return mConfigSection; }
 
 private:
-    class TaskAction;
-
-    GUI_ActionButton* AddTask(GUI_OptionsSection* inSection, ETask inTask, int32_t inBitmap);
+    GUI_ActionButton* AddTask(GUI_OptionsSection* inSection, ETask inTask, int32_t inBitmap,
+                              GUI_SystemTaskAction* inAction);
     void SetTaskHelp(bool inConfigMode);
     void FillVersionLine();
 
@@ -75,6 +75,6 @@ private:
     bool mEmbedded;
     int32_t mNextButtonX = 16;
     GUI_ActionButton* mButtons[eTask_Count] = {};
-    TaskAction* mActions[eTask_Count] = {};
+    GUI_SystemTaskAction* mActions[eTask_Count] = {};
     GUI_TextPane* mVersionLine = nullptr;
 };

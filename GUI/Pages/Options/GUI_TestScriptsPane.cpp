@@ -2,6 +2,7 @@
 
 #include "GUI/Client/GUI_NumericTextEntry.h"
 #include "GUI/Client/GUI_RotaryPane.h"
+#include "GUI/Pages/Options/GUI_NullObjectObserver.h"
 #include "GUI/Pages/Options/GUI_OptionsSection.h"
 #include "GUI/Pages/Options/GUI_PageOptions.h"
 #include "GUI/Pages/Options/GUI_ScriptChooser.h"
@@ -99,7 +100,7 @@ bool IsListedScript(const FL_Object& inObject, bool inJavaScript)
 void AdoptListedScript(FL_Object* inObject, uintptr_t inJavaScript)
 {
     if (IsListedScript(*inObject, inJavaScript != 0))
-        inObject->SetObjectObserver(new FL_ObjectObserver);
+        new GUI_NullObjectObserver(inObject);
 }
 } // namespace
 

@@ -49,7 +49,7 @@ SlotType ReadSlotType(int32_t inRackSlot)
         return type;
     DM_EffectTypesLock lock;
     const int32_t number = console->GetImageValue(console->mRackSlots[inRackSlot - 1].mEffectType);
-    const DM_EffectTypeRecord* record = number >= 1 && number <= console->GetNumberEffectTypes()
+    const DM_SharedEffectType* record = number >= 1 && number <= console->GetNumberEffectTypes()
                                             ? console->GetNthEffectTypeRecord(number - 1)
                                             : nullptr;
     if (record == nullptr)

@@ -28,13 +28,9 @@ constexpr int32_t cStorePlugIn = 31;
 constexpr int32_t cRemovePlugIn = 33;
 constexpr int32_t cFirstSnapshotItem = 11;
 constexpr int32_t cPlugInsScope = 5;
-constexpr int32_t cCategoryCount = 12;
 constexpr uint32_t cUnavailableTypeStyle = GUI_PopupMenuItem::eStyle_Italic;
 constexpr uint32_t cMark = GUI_PopupMenuItem::eStyle_Checked;
 constexpr Plt_Colour cMenuLabelColour = 0xEEEEEE;
-constexpr std::array<const char*, cCategoryCount> cCategoryNames = {
-    "EQ",       "Dynamics",        "Pitch Shift", "Reverb",      "Delay",         "Modulation",
-    "Harmonic", "Noise Reduction", "Dither",      "Sound Field", "HW Generators", "SW Generators"};
 
 DM_SharedConsole* MenuConsole()
 {
@@ -72,7 +68,7 @@ std::vector<TypeEntry> ReadTypes(DM_SharedConsole& inConsole)
     const int32_t count = inConsole.GetNumberEffectTypes();
     for (int32_t index = 0; index < count; ++index)
     {
-        const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(index);
+        const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(index);
         if (record == nullptr || record->mFlags[4] != 0)
             continue;
         Cmn_String second;
@@ -181,9 +177,7 @@ bool GUI_PlugInTypeMenuAction::IsMenuEnabled()
 
 Cmn_String GUI_PlugInTypeMenuAction::IdentifierText(const FX_EffectTypeID& inType)
 {
-    Cmn_String text;
-    text.Printf(":%x:%x:%x:", inType.mManufacturerID, inType.mProductID, inType.mTypeID);
-    return text;
+    return GUI_EffectTypeIdentifierText(inType);
 }
 
 GUI_PopupMenu* GUI_PlugInTypeMenuAction::BuildMenu(uint32_t inFlags)
@@ -228,7 +222,7 @@ GUI_PopupMenu* GUI_PlugInTypeMenuAction::BuildMenu(uint32_t inFlags)
         bool layoutEnabled = layoutFits;
         bool layoutMarked = false;
         // The categories in their order, "Other" (no category) last.
-        for (int32_t category = 0; category <= cCategoryCount; ++category)
+        for (int32_t category = 0; category <= cGUI_EffectCategoryCount; ++category)
         {
             const GUI_PopupMenuHandle categoryMenu = menu->NewSubMenu();
             bool any = false;
@@ -236,9 +230,9 @@ GUI_PopupMenu* GUI_PlugInTypeMenuAction::BuildMenu(uint32_t inFlags)
             bool marked = false;
             for (const TypeEntry& type : types)
             {
-                const bool inCategory = category < cCategoryCount
+                const bool inCategory = category < cGUI_EffectCategoryCount
                                             ? (type.categories & (1u << category)) != 0
-                                            : (type.categories & 0xFFFu) == 0;
+                                            : (type.categories & cGUI_EffectCategoryMask) == 0;
                 if (LayoutOf(type) != layout || !inCategory)
                     continue;
                 Cmn_String text = type.name;
@@ -260,9 +254,10 @@ GUI_PopupMenu* GUI_PlugInTypeMenuAction::BuildMenu(uint32_t inFlags)
             }
             if (!any && !listEmpty)
                 continue;
-            menu->InsertSubMenu(layoutMenu,
-                                category < cCategoryCount ? cCategoryNames[category] : "Other",
-                                categoryMenu, enabled, marked ? cMark : 0);
+            menu->InsertSubMenu(
+                layoutMenu,
+                category < cGUI_EffectCategoryCount ? cGUI_EffectCategoryNames[category] : "Other",
+                categoryMenu, enabled, marked ? cMark : 0);
             layoutEnabled = layoutEnabled || enabled;
             layoutMarked = layoutMarked || marked;
         }
@@ -306,9 +301,9 @@ void GUI_PlugInTypeMenuAction::ChangeType(int32_t inRackSlot, int32_t inType)
             Cmn_Assert::FailedVerify("oldTypeNumber <= numberEffects", __FILE__, __LINE__);
             return;
         }
-        const DM_EffectTypeRecord* before =
+        const DM_SharedEffectType* before =
             old >= 1 ? console->GetNthEffectTypeRecord(old - 1) : nullptr;
-        const DM_EffectTypeRecord* after =
+        const DM_SharedEffectType* after =
             inType >= 1 && inType <= count ? console->GetNthEffectTypeRecord(inType - 1) : nullptr;
         sameIdentity = before != nullptr && after != nullptr && before->mTypeID == after->mTypeID;
     }
@@ -340,15 +335,7 @@ void GUI_PlugInTypeMenuAction::Choose(const Cmn_String& inAnswer)
         ChangeType(slot, 0);
         return;
     }
-    int32_t number = 0;
-    {
-        DM_EffectTypesLock lock;
-        const int32_t count = console->GetNumberEffectTypes();
-        for (int32_t index = 0; index < count && number == 0; ++index)
-            if (const DM_EffectTypeRecord* record = console->GetNthEffectTypeRecord(index))
-                if (IdentifierText(record->mTypeID) == inAnswer)
-                    number = index + 1;
-    }
+    const int32_t number = GUI_FindEffectTypeByIdentifierText(inAnswer);
     if (number != 0)
         ChangeType(slot, number);
 }
@@ -793,7 +780,7 @@ Cmn_String BusItemText(DM_SharedConsole& inConsole, const DM_OutputAssignments& 
 int32_t SlotOutputs(DM_SharedConsole& inConsole, int32_t inRackSlot)
 {
     DM_EffectTypesLock lock;
-    const DM_EffectTypeRecord* type = GUI_RackSlotType(inConsole, inRackSlot);
+    const DM_SharedEffectType* type = GUI_RackSlotType(inConsole, inRackSlot);
     return type != nullptr ? type->mNumberOutputs : 1;
 }
 

@@ -5,6 +5,7 @@
 // back as its answer text and becomes a request or a command record. Main thread only.
 #pragma once
 
+#include "GUI/Pages/Filing/GUI_PlugInTypeChooser.h"
 #include "GUI/Pages/PlugIns/GUI_IconicEffectPane.h"
 #include "GUI/Toolkit/Alerts/GUI_Alert.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
@@ -15,10 +16,6 @@
 
 class DM_SharedConsole;
 class GUI_PopupMenu;
-
-// Press flags of the menus.
-inline constexpr uint32_t cGUI_MenuShift = 0x4;
-inline constexpr uint32_t cGUI_MenuControl = 0x8;
 
 // A menu button of a slot: a press opens the action's menu under the button, the answer goes to
 // the action. A choice that arrives while the menu is no longer enabled is reported and ignored.

@@ -120,6 +120,17 @@ Cmn_String TestNumber(int32_t inValue)
     text.Printf("%d", inValue);
     return text;
 }
+
+// The width of the page pane's "P" and "N" boxes.
+constexpr int32_t cStepBoxWidth = 16;
+
+// The observer's target page becomes the effect and page given, the total left to the data model.
+void RequestObserverTarget(DM_SharedConsole& inConsole, int32_t inObserver, int32_t inEffect,
+                           int32_t inPage)
+{
+    ReadObserver(inConsole, inObserver)
+        .target->RequestValue(GUI_RackTest::PackTargetPage(inEffect, inPage, 0));
+}
 } // namespace
 
 // ---- Texts and packing
@@ -154,7 +165,7 @@ bool GUI_RackTest::IsStereoType(const DM_SharedConsole& inConsole, int32_t inTyp
 {
     if (inType < 1 || inType > inConsole.GetNumberEffectTypes())
         return false;
-    const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(inType - 1);
+    const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(inType - 1);
     return record != nullptr && std::max(record->mNumberInputs, record->mNumberOutputs) >= 2;
 }
 
@@ -162,7 +173,7 @@ Cmn_String GUI_RackTest::EffectTypeText(const DM_SharedConsole& inConsole, int32
 {
     if (inType < 1 || inType > inConsole.GetNumberEffectTypes())
         return "";
-    const DM_EffectTypeRecord* record = inConsole.GetNthEffectTypeRecord(inType - 1);
+    const DM_SharedEffectType* record = inConsole.GetNthEffectTypeRecord(inType - 1);
     if (record == nullptr)
         return "";
     return TestFieldText(record->mName, sizeof(record->mName)) +
@@ -309,7 +320,7 @@ GUI_PopupMenu* GUI_RackSlotTestList::BuildEffectMenu() const
         return menu;
     for (int32_t type = 1; type <= console->GetNumberEffectTypes(); ++type)
     {
-        const DM_EffectTypeRecord* record = console->GetNthEffectTypeRecord(type - 1);
+        const DM_SharedEffectType* record = console->GetNthEffectTypeRecord(type - 1);
         menu->InsertItem(GUI_RackTest::IsStereoType(*console, type) ? stereo : mono,
                          TestFieldText(record->mName, sizeof(record->mName)), TestNumber(type),
                          true, 0);
@@ -443,6 +454,142 @@ void GUI_ObserverTestKnob::OnLButtonUp(uint32_t, int32_t, int32_t)
     mDragging = false;
 }
 
+GUI_ObserverTitlePane::GUI_ObserverTitlePane(CGUIPage* inOwner, GUI_Pane* inParent,
+                                             int32_t inObserver)
+    : GUI_Pane(inOwner, inParent, {22, 0}, {170, 18}), mObserver(inObserver)
+{
+}
+
+void GUI_ObserverTitlePane::OnDraw()
+{
+    DM_SharedConsole* console = TestConsole();
+    if (console == nullptr)
+        return;
+    DM_EffectTypesLock lock;
+    const int32_t effect =
+        GUI_RackTest::TargetEffect(ReadObserver(*console, mObserver).target->GetValue());
+    Cmn_String title = Cmn_String("# ") + TestNumber(effect);
+    if (effect != 0)
+        title += Cmn_String(" - ") +
+                 GUI_RackTest::EffectTypeText(
+                     *console, console->mRackSlots[effect - 1].mEffectType.GetValue());
+    TestCell(*this, {0, 0, GetWidth(), GetHeight()}, title, cTestGreen, cPlt_DT_Left);
+}
+
+GUI_PopupMenu* GUI_ObserverTitlePane::BuildTargetMenu() const
+{
+    auto* menu = new GUI_PopupMenu;
+    const DM_SharedConsole* console = TestConsole();
+    menu->InsertItem(menu->GetRoot(), "None", "0", true, 0);
+    menu->InsertSeparator(menu->GetRoot());
+    const struct
+    {
+        const char* title;
+        int32_t first;
+        int32_t last;
+    } ranges[] = {{"1-40", 1, 40}, {"41-80", 41, 80}, {"81-100", 81, 100}};
+    for (const auto& range : ranges)
+    {
+        const GUI_PopupMenuHandle sub =
+            menu->InsertNewSubMenu(menu->GetRoot(), range.title, true, 0);
+        for (int32_t slot = range.first; slot <= range.last; ++slot)
+        {
+            Cmn_String text = DM_SharedConsole::GetRackSlotLabel(slot) + ": ";
+            const int32_t type =
+                console != nullptr ? console->mRackSlots[slot - 1].mEffectType.GetValue() : 0;
+            if (type != 0)
+                text += Cmn_String(" - ") + GUI_RackTest::EffectTypeText(*console, type);
+            menu->InsertItem(sub, text, TestNumber(slot), true, 0);
+        }
+    }
+    return menu;
+}
+
+bool GUI_ObserverTitlePane::OnLButtonDown(uint32_t, int32_t, int32_t)
+{
+    if (TestConsole() == nullptr)
+        return false;
+    if (GUI_PopupMenu* menu = BuildTargetMenu())
+        menu->Show(this, {0, GetHeight()}, 0, 0);
+    return true;
+}
+
+void GUI_ObserverTitlePane::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
+{
+    DM_SharedConsole* console = TestConsole();
+    if (console == nullptr || inText.IsEmpty())
+        return;
+    const int32_t number = std::atoi(inText.c_str());
+    RequestObserverTarget(*console, mObserver, number, -1);
+    if (number != 0)
+        console->mSelectedRackSlot.RequestValue(number);
+}
+
+GUI_ObserverPagePane::GUI_ObserverPagePane(CGUIPage* inOwner, GUI_Pane* inParent,
+                                           int32_t inObserver)
+    : GUI_Pane(inOwner, inParent, {194, 0}, {100, 18}), mObserver(inObserver)
+{
+}
+
+void GUI_ObserverPagePane::OnDraw()
+{
+    DM_SharedConsole* console = TestConsole();
+    if (console == nullptr)
+        return;
+    const DM_TargetEffectPage target = ReadObserver(*console, mObserver).target->GetValue();
+    TestCell(*this, {0, 0, cStepBoxWidth, 18}, "P", cTestGreen);
+    TestCell(*this, {cStepBoxWidth, 0, GetWidth() - cStepBoxWidth, 18},
+             Cmn_String("Pg ") + TestNumber(GUI_RackTest::TargetPage(target)) + " of " +
+                 TestNumber(GUI_RackTest::TargetTotalPages(target)),
+             cTestGreen);
+    TestCell(*this, {GetWidth() - cStepBoxWidth, 0, GetWidth(), 18}, "N", cTestGreen);
+}
+
+GUI_PopupMenu* GUI_ObserverPagePane::BuildPageMenu() const
+{
+    auto* menu = new GUI_PopupMenu;
+    const DM_SharedConsole* console = TestConsole();
+    menu->InsertItem(menu->GetRoot(), "Page #0", "0", true, 0);
+    menu->InsertSeparator(menu->GetRoot());
+    if (console == nullptr)
+        return menu;
+    const int32_t total = GUI_RackTest::TargetTotalPages(
+        ReadObserver(*const_cast<DM_SharedConsole*>(console), mObserver).target->GetValue());
+    for (int32_t number = 1; number <= total; ++number)
+        menu->InsertItem(menu->GetRoot(), Cmn_String("Page # ") + TestNumber(number),
+                         TestNumber(number), true, 0);
+    return menu;
+}
+
+bool GUI_ObserverPagePane::OnLButtonDown(uint32_t, int32_t inX, int32_t)
+{
+    DM_SharedConsole* console = TestConsole();
+    if (console == nullptr)
+        return false;
+    const DM_TargetEffectPage target = ReadObserver(*console, mObserver).target->GetValue();
+    const int32_t effect = GUI_RackTest::TargetEffect(target);
+    const int32_t page = GUI_RackTest::TargetPage(target);
+    if (inX < cStepBoxWidth)
+        RequestObserverTarget(*console, mObserver, effect, page < 0 ? page : std::max(page - 1, 0));
+    else if (inX >= GetWidth() - cStepBoxWidth)
+        RequestObserverTarget(*console, mObserver, effect,
+                              page < GUI_RackTest::TargetTotalPages(target) ? page + 1 : page);
+    else if (GUI_PopupMenu* menu = BuildPageMenu())
+        menu->Show(this, {cStepBoxWidth, GetHeight()}, 0, 0);
+    return true;
+}
+
+void GUI_ObserverPagePane::OnPopupText(const Cmn_String& inText, int32_t, int32_t)
+{
+    DM_SharedConsole* console = TestConsole();
+    if (console == nullptr || inText.IsEmpty())
+        return;
+    RequestObserverTarget(
+        *console, mObserver,
+        GUI_RackTest::TargetEffect(ReadObserver(*console, mObserver).target->GetValue()),
+        std::atoi(inText.c_str()));
+}
+
 GUI_ObserverTestSubPanel::GUI_ObserverTestSubPanel(CGUIPage* inOwner, GUI_Pane* inParent,
                                                    int32_t inObserver)
     : GUI_Pane(inOwner, inParent, {0, 6}, {300, 694}), mObserver(inObserver)
@@ -450,6 +597,8 @@ GUI_ObserverTestSubPanel::GUI_ObserverTestSubPanel(CGUIPage* inOwner, GUI_Pane* 
     for (int32_t control = 1; control <= cObserverControls[inObserver - 1]; ++control)
         new GUI_ObserverTestKnob(inOwner, this, {6, 26 + 39 * (control - 1) - 2}, inObserver,
                                  control);
+    mTitle = new GUI_ObserverTitlePane(inOwner, this, inObserver);
+    mPage = new GUI_ObserverPagePane(inOwner, this, inObserver);
 }
 
 void GUI_ObserverTestSubPanel::DrawControl(int32_t inControl)
@@ -480,119 +629,8 @@ void GUI_ObserverTestSubPanel::OnDraw()
         return;
     DM_EffectTypesLock lock;
     const ObserverPage page = ReadObserver(*console, mObserver);
-    const DM_TargetEffectPage target = page.target->GetValue();
-    const int32_t effect = GUI_RackTest::TargetEffect(target);
-    Cmn_String title = Cmn_String("# ") + TestNumber(effect);
-    if (effect != 0)
-        title += Cmn_String(" - ") +
-                 GUI_RackTest::EffectTypeText(
-                     *console, console->mRackSlots[effect - 1].mEffectType.GetValue());
-    TestCell(*this, {22, 0, 192, 18}, title, cTestGreen, cPlt_DT_Left);
-    TestCell(*this, {194, 0, 210, 18}, "P", cTestGreen);
-    TestCell(*this, {210, 0, 278, 18},
-             Cmn_String("Pg ") + TestNumber(GUI_RackTest::TargetPage(target)) + " of " +
-                 TestNumber(GUI_RackTest::TargetTotalPages(target)),
-             cTestGreen);
-    TestCell(*this, {278, 0, 294, 18}, "N", cTestGreen);
     for (int32_t control = 1; control <= page.count; ++control)
         DrawControl(control);
-}
-
-GUI_PopupMenu* GUI_ObserverTestSubPanel::BuildTargetMenu() const
-{
-    auto* menu = new GUI_PopupMenu;
-    const DM_SharedConsole* console = TestConsole();
-    menu->InsertItem(menu->GetRoot(), "None", "0", true, 0);
-    menu->InsertSeparator(menu->GetRoot());
-    const struct
-    {
-        const char* title;
-        int32_t first;
-        int32_t last;
-    } ranges[] = {{"1-40", 1, 40}, {"41-80", 41, 80}, {"81-100", 81, 100}};
-    for (const auto& range : ranges)
-    {
-        const GUI_PopupMenuHandle sub =
-            menu->InsertNewSubMenu(menu->GetRoot(), range.title, true, 0);
-        for (int32_t slot = range.first; slot <= range.last; ++slot)
-        {
-            Cmn_String text = DM_SharedConsole::GetRackSlotLabel(slot) + ": ";
-            const int32_t type =
-                console != nullptr ? console->mRackSlots[slot - 1].mEffectType.GetValue() : 0;
-            if (type != 0)
-                text += Cmn_String(" - ") + GUI_RackTest::EffectTypeText(*console, type);
-            menu->InsertItem(sub, text, TestNumber(slot), true, 0);
-        }
-    }
-    return menu;
-}
-
-GUI_PopupMenu* GUI_ObserverTestSubPanel::BuildPageMenu() const
-{
-    auto* menu = new GUI_PopupMenu;
-    const DM_SharedConsole* console = TestConsole();
-    menu->InsertItem(menu->GetRoot(), "Page #0", "0", true, 0);
-    menu->InsertSeparator(menu->GetRoot());
-    if (console == nullptr)
-        return menu;
-    const int32_t total = GUI_RackTest::TargetTotalPages(
-        ReadObserver(*const_cast<DM_SharedConsole*>(console), mObserver).target->GetValue());
-    for (int32_t number = 1; number <= total; ++number)
-        menu->InsertItem(menu->GetRoot(), Cmn_String("Page # ") + TestNumber(number),
-                         TestNumber(number), true, 0);
-    return menu;
-}
-
-void GUI_ObserverTestSubPanel::RequestTarget(int32_t inEffect, int32_t inPage)
-{
-    DM_SharedConsole* console = TestConsole();
-    if (console == nullptr)
-        return;
-    ReadObserver(*console, mObserver)
-        .target->RequestValue(GUI_RackTest::PackTargetPage(inEffect, inPage, 0));
-}
-
-bool GUI_ObserverTestSubPanel::OnLButtonDown(uint32_t, int32_t inX, int32_t inY)
-{
-    DM_SharedConsole* console = TestConsole();
-    if (console == nullptr || inY >= 18)
-        return false;
-    const DM_TargetEffectPage target = ReadObserver(*console, mObserver).target->GetValue();
-    const int32_t effect = GUI_RackTest::TargetEffect(target);
-    const int32_t page = GUI_RackTest::TargetPage(target);
-    if (inX >= 22 && inX < 192)
-    {
-        if (GUI_PopupMenu* menu = BuildTargetMenu())
-            menu->Show(this, {22, 18}, 0, 0);
-    }
-    else if (inX >= 194 && inX < 210)
-        RequestTarget(effect, page < 0 ? page : std::max(page - 1, 0));
-    else if (inX >= 278 && inX < 294)
-        RequestTarget(effect, page < GUI_RackTest::TargetTotalPages(target) ? page + 1 : page);
-    else if (inX >= 210 && inX < 278)
-    {
-        if (GUI_PopupMenu* menu = BuildPageMenu())
-            menu->Show(this, {210, 18}, 1, 0);
-    }
-    return true;
-}
-
-void GUI_ObserverTestSubPanel::OnPopupText(const Cmn_String& inText, int32_t inKind, int32_t)
-{
-    DM_SharedConsole* console = TestConsole();
-    if (console == nullptr || inText.IsEmpty())
-        return;
-    const int32_t number = std::atoi(inText.c_str());
-    if (inKind == 1)
-    {
-        RequestTarget(
-            GUI_RackTest::TargetEffect(ReadObserver(*console, mObserver).target->GetValue()),
-            number);
-        return;
-    }
-    RequestTarget(number, -1);
-    if (number != 0)
-        console->mSelectedRackSlot.RequestValue(number);
 }
 
 GUI_ObserverTestPanel::GUI_ObserverTestPanel(CGUIPage* inOwner, GUI_Pane* inParent)

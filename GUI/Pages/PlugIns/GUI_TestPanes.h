@@ -91,24 +91,55 @@ private:
     int32_t mPressY = 0;
 };
 
+// An observer's target: "# " and the effect number with its type; a press offers the rack's slots.
+class GUI_ObserverTitlePane : public GUI_Pane
+{
+public:
+    GUI_ObserverTitlePane(CGUIPage* inOwner, GUI_Pane* inParent, int32_t inObserver);
+    void OnDraw() override;
+    bool OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    // The chosen slot becomes the target, page unset, and the selected slot; "0" targets none.
+    void OnPopupText(const Cmn_String& inText, int32_t inUnused, int32_t inUnused2) override;
+
+    GUI_PopupMenu* BuildTargetMenu() const;
+
+private:
+    int32_t mObserver;
+};
+
+// An observer's page of its target: "P" steps down, "N" up, the middle offers the pages.
+class GUI_ObserverPagePane : public GUI_Pane
+{
+public:
+    GUI_ObserverPagePane(CGUIPage* inOwner, GUI_Pane* inParent, int32_t inObserver);
+    void OnDraw() override;
+    bool OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;
+    // The chosen page of the same target.
+    void OnPopupText(const Cmn_String& inText, int32_t inUnused, int32_t inUnused2) override;
+
+    GUI_PopupMenu* BuildPageMenu() const;
+
+private:
+    int32_t mObserver;
+};
+
 // One observer: its target's title, its page, and its controls.
 class GUI_ObserverTestSubPanel : public GUI_Pane
 {
 public:
     GUI_ObserverTestSubPanel(CGUIPage* inOwner, GUI_Pane* inParent, int32_t inObserver);
     void OnDraw() override;
-    bool OnLButtonDown(uint32_t inFlags, int32_t inX, int32_t inY) override;
-    void OnPopupText(const Cmn_String& inText, int32_t inKind, int32_t inUnused) override;
 
-    GUI_PopupMenu* BuildTargetMenu() const;
-    GUI_PopupMenu* BuildPageMenu() const;
     int32_t GetObserver() const { return mObserver; }
+    GUI_ObserverTitlePane* GetTitlePane() const { return mTitle; }
+    GUI_ObserverPagePane* GetPagePane() const { return mPage; }
 
 private:
     void DrawControl(int32_t inControl);
-    void RequestTarget(int32_t inEffect, int32_t inPage);
 
     int32_t mObserver;
+    GUI_ObserverTitlePane* mTitle = nullptr;
+    GUI_ObserverPagePane* mPage = nullptr;
 };
 
 // The observer shown (1 to 4), with its number box.

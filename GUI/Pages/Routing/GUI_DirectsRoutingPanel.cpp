@@ -83,7 +83,7 @@ GUI_PopupMenu* GUI_DirectsVLabels::BuildPickOffMenu(int32_t inRow) const
     for (int32_t point = eExternalSourcePickOffPoint_FirstChoice;
          point <= eExternalSourcePickOffPoint_LastChoice; ++point)
     {
-        if (!DM_IsPickOffValidForStripType(type, point, true))
+        if (!DM_IsPickOffPointValid(type, point, true))
             continue;
         Cmn_String answer(cPickOffCommand);
         answer += std::to_string(point).c_str();

@@ -484,8 +484,7 @@ GUI_PopupMenu* GUI_RoutingHLabelTable::BuildLinkMenu(int32_t inColumn) const
     if (mInputs || console == nullptr || !IsStageGroup(io))
         return nullptr;
     const int32_t type = StageCardOf(io, false).mCardType;
-    if (type != eStageIOCard_ANetOutput && type != eStageIOCard_ANetOutput2 &&
-        type != eStageIOCard_ANetOutput16)
+    if (!DM_IsANetOutputCardType(type))
         return nullptr;
     const int32_t card = StageChannelOf(io) / cChannelsPerCard;
     int32_t first = -1;
@@ -524,7 +523,7 @@ GUI_PopupMenu* GUI_RoutingHLabelTable::BuildLinkMenu(int32_t inColumn) const
                                          true, checked(console->GetImageValue(inLink)));
                     });
     // The card's test mode is offered only while the console permits A-Net tests; the data model
-    // keeps no such permission (nor a card's test-mode text), so the item stays disabled.
+    // keeps no such permission, so the item stays disabled.
     if (!LS_Startel::IsStandAlone())
     {
         menu->InsertSeparator(root);
@@ -608,8 +607,12 @@ void GUI_RoutingHLabelTable::OnPopupText(const Cmn_String& inText, int32_t, int3
         ClearAutoLink(first, second);
     }
     else if (word == "AviomCardTestMode")
-        Cmn_Trace("A-Net test mode: the console has no test-mode property of a card to send it "
-                  "to; not built.\n");
+    {
+        // A text on the card's test-mode property has its alert ask before the tone goes out.
+        int32_t card = -1;
+        if (answer.Pop(card) && card >= 0 && card < cMaxNumberStageOutputCards)
+            DM_ANetTestMode(*console, card).SendTextMessage("-", kClientMask_GUI);
+    }
     else if (word == "MADIOutputModeForMADI1" || word == "MADIOutputModeForMADI2")
     {
         Cmn_String value;
@@ -762,8 +765,7 @@ bool GUI_RoutingHLabelTable::IsLinkedPair(int32_t inColumn) const
     if (console == nullptr || !IsStageGroup(io) || io.GetIndex() > 47)
         return false;
     const int32_t type = StageCardOf(io, false).mCardType;
-    if (type != eStageIOCard_ANetOutput && type != eStageIOCard_ANetOutput2 &&
-        type != eStageIOCard_ANetOutput16)
+    if (!DM_IsANetOutputCardType(type))
         return false;
     return console->GetImageValue(console->mStageAviomLinkedPair[StageChannelOf(io) / 2]);
 }

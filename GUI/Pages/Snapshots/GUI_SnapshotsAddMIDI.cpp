@@ -31,7 +31,7 @@ bool SlotLooksUnavailable(const DM_SharedConsole& inConsole, int32_t inSlot, int
 {
     if (LS_Startel::IsStandAlone())
         return false;
-    const DM_EffectTypeRecord* record = inType <= inConsole.GetNumberEffectTypes()
+    const DM_SharedEffectType* record = inType <= inConsole.GetNumberEffectTypes()
                                             ? inConsole.GetNthEffectTypeRecord(inType - 1)
                                             : nullptr;
     return record == nullptr || record->mAvailable == 0 ||

@@ -69,3 +69,5 @@ private:
     std::vector<GUI_Pane*> mHardwareInsertPanes;
     bool mHardwareInsertRowShown = true;
 };
+// Both pages' inserts sections are the strip editor's own.
+using GUI_InsertsSectionPane = GUI_ACSInsertsSection;

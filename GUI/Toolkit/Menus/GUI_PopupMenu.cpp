@@ -168,6 +168,8 @@ struct GUI_OpenPopup
     Plt_HWND page = kPlt_NoHWND;
     Cmn_String prefix;
 };
+// The open menu's record stands where a menu thread would: menus are tracked on the GUI thread.
+using GUI_PopupThread = GUI_OpenPopup;
 
 // The hidden owner window of the open menu; none when no menu is open.
 Plt_HWND sOpenPopupWindow = kPlt_NoHWND;

@@ -53,7 +53,7 @@ JS_KeywordTable sStateTypeMap;
 // The event's 1-based number now; 0 once it is gone.
 int32_t EventNumberOf(const JS_EventRecord& inRecord)
 {
-    return DM_Event::FindIndexByID(inRecord.mID) + 1;
+    return DM_EventIndexFromID(inRecord.mID) + 1;
 }
 
 // The record of the event, when it still exists.

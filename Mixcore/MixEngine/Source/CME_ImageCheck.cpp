@@ -1,7 +1,9 @@
 // The consistency check of the master image: the words that matter most to the sound (faders,
 // pans, delays, routing) as the host holds them against what the master DSP holds.
 #include "LSCmn/Cmn_Log.h"
+#include "Mixcore/MixEngine/Source/CME_ConfigInfo.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
+#include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Public/Engine/CME_ConfigDescriptor.h"
 
 namespace
@@ -116,4 +118,11 @@ int32_t CME_ImageTypes::CheckImages(const CME_ConfigDescriptor* inRunningConfigu
     for (const StripWord& word : kSingleWords)
         repaired += CheckImageWord(MasterAddress(word.mOffset), word.mLabel);
     return repaired;
+}
+
+int32_t CME_CheckMasterImage()
+{
+    return CME_Manager::GetInstanceIfMade()
+               ? CME_ImageTypes::CheckImages(&CME_ConfigInfo::sActualConfiguration)
+               : 0;
 }

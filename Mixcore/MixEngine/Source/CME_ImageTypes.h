@@ -94,6 +94,10 @@ int32_t CheckImageWord(uint32_t inAddress, const char* inLabel, int32_t inIndex 
 int32_t CheckImages(const CME_ConfigDescriptor* inRunningConfiguration);
 } // namespace CME_ImageTypes
 
+// The check of the master image against the running configuration: the number of words it found
+// different and repaired; 0 while no mix-engine manager has been made.
+int32_t CME_CheckMasterImage();
+
 // The registry: each entry empty or owning its image. Changed only by RegisterImage and
 // UnregisterImage.
 extern CME_Image* gImages[CME_ImageTypes::kNumImages];

@@ -104,11 +104,7 @@ public:
         manager.SetRackRerouting(std::move(inRerouteRack));
         manager.StartMeterThread(std::move(inMeterPass));
     }
-    int32_t CheckImages() override
-    {
-        return HasManager() ? CME_ImageTypes::CheckImages(&CME_ConfigInfo::sActualConfiguration)
-                            : 0;
-    }
+    int32_t CheckImages() override { return CME_CheckMasterImage(); }
     int32_t RecoverHostPorts() const override
     {
         CME_Manager* manager = CME_Manager::GetInstanceIfMade();

@@ -3,10 +3,12 @@
 // read by other programs, so every size and offset is fixed.
 #pragma once
 
+#include "LSCmn/Cmn_String.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline constexpr const char* cEffectTypesBlockName = "Kestro Shared Memory - Effect Types";
 inline constexpr const char* cSnapshotsBlockName = "Kestro Shared Memory - Snapshots";
@@ -15,7 +17,7 @@ inline constexpr const char* cRingBufferBlockName = "Kestro Ring Buffer";
 inline constexpr int32_t cDM_MaxNumberEffectTypes = 1000;
 
 // One effect type as the effect manager describes it (little-endian).
-struct DM_EffectTypeRecord
+struct DM_SharedEffectType
 {
     FX_EffectTypeID mTypeID;
     int32_t mAvailable = 0; // also 1 in the record of a missing type
@@ -29,20 +31,32 @@ struct DM_EffectTypeRecord
     char mSecondName[31] = {};
     uint8_t mFlags[5] = {}; // side chain, EQ, compressor, gate, removed
     uint8_t mReserved = 0;
+
+    // The name fields as text: up to the first zero, a field that holds none whole.
+    Cmn_String GetName() const { return FieldText(mName, sizeof mName); }
+    Cmn_String GetSecondName() const { return FieldText(mSecondName, sizeof mSecondName); }
+
+private:
+    static Cmn_String FieldText(const char* inField, size_t inSize)
+    {
+        Cmn_String text;
+        text.Set(inField, static_cast<int32_t>(strnlen(inField, inSize)));
+        return text;
+    }
 };
-static_assert(sizeof(DM_EffectTypeRecord) == 108);
-static_assert(offsetof(DM_EffectTypeRecord, mAvailable) == 12);
-static_assert(offsetof(DM_EffectTypeRecord, mNumberOutputs) == 20);
-static_assert(offsetof(DM_EffectTypeRecord, mOutputStemFormat) == 28);
-static_assert(offsetof(DM_EffectTypeRecord, mName) == 40);
-static_assert(offsetof(DM_EffectTypeRecord, mSecondName) == 71);
-static_assert(offsetof(DM_EffectTypeRecord, mFlags) == 102);
+static_assert(sizeof(DM_SharedEffectType) == 108);
+static_assert(offsetof(DM_SharedEffectType, mAvailable) == 12);
+static_assert(offsetof(DM_SharedEffectType, mNumberOutputs) == 20);
+static_assert(offsetof(DM_SharedEffectType, mOutputStemFormat) == 28);
+static_assert(offsetof(DM_SharedEffectType, mName) == 40);
+static_assert(offsetof(DM_SharedEffectType, mSecondName) == 71);
+static_assert(offsetof(DM_SharedEffectType, mFlags) == 102);
 
 // The user data of the effect-types block: the records first, the count written last.
 struct DM_EffectTypesBlock
 {
     uint32_t mCount;
-    DM_EffectTypeRecord mRecords[cDM_MaxNumberEffectTypes];
+    DM_SharedEffectType mRecords[cDM_MaxNumberEffectTypes];
 };
 static_assert(offsetof(DM_EffectTypesBlock, mRecords) == 4);
 inline constexpr uint32_t cEffectTypesBlockSize = sizeof(DM_EffectTypesBlock);

@@ -71,8 +71,8 @@ int32_t DM_ConsolePatchBayHardware::GetAssignablesLabel() const
 
 int32_t DM_ConsolePatchBayHardware::GetYarrikChannelCount() const
 {
-    return DM_PatchBayIO::GetYarrikChannelCount(
-        mStandAlone, mConsole.GetImageValue(mConsole.mDaskelStatus).mValue);
+    return DM_OptionCardChannelCount(mStandAlone,
+                                     mConsole.GetImageValue(mConsole.mDaskelStatus).mValue);
 }
 
 bool DM_ConsolePatchBayHardware::IsYarrikPresent() const

@@ -172,7 +172,7 @@ Cmn_String DM_SharedConsole::GetRackSlotEffectTypeName(int32_t inSlot) const
     const int32_t type = GetImageValue(mRackSlots[inSlot - 1].mEffectType);
     if (type < 1 || type > GetNumberEffectTypes())
         return Cmn_String();
-    const DM_EffectTypeRecord* record = GetNthEffectTypeRecord(type - 1);
+    const DM_SharedEffectType* record = GetNthEffectTypeRecord(type - 1);
     if (record == nullptr)
         return Cmn_String();
     Cmn_String name;

@@ -182,7 +182,7 @@ int32_t DM_SharedConsole::GetNumberEffectTypes() const
     return static_cast<int32_t>(block->mCount);
 }
 
-const DM_EffectTypeRecord* DM_SharedConsole::GetNthEffectTypeRecord(int32_t inIndex) const
+const DM_SharedEffectType* DM_SharedConsole::GetNthEffectTypeRecord(int32_t inIndex) const
 {
     auto block = static_cast<const DM_EffectTypesBlock*>(mEffectTypesSharedMem->GetUserDataPtr());
     return &block->mRecords[inIndex];

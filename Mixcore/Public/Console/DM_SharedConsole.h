@@ -120,7 +120,7 @@ public:
     DM_EffectTypesBlock* GetEffectTypesBlock();
     int32_t GetNumberEffectTypes() const;
     // The record of index inIndex counted from 0.
-    const DM_EffectTypeRecord* GetNthEffectTypeRecord(int32_t inIndex) const;
+    const DM_SharedEffectType* GetNthEffectTypeRecord(int32_t inIndex) const;
 
     // Take (true) or release (false) the cross-process lock of a block; the counted locks below
     // are the way to use them.

@@ -84,6 +84,9 @@ public:
     virtual void ShowEffectEditor(int32_t inRackPos) = 0;
 };
 
+// The console model reads the rack through the interface the rest of the data model uses.
+using IFX_Rack = FX_IF_Rack;
+
 // Null until the effect manager has created the rack.
 extern FX_IF_Rack* gFXRack;
 

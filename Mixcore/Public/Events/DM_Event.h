@@ -158,6 +158,17 @@ public:
     uint32_t mID;
 };
 static_assert(sizeof(DM_Event) == 208);
+
+// The event list's ID map as the script classes and the list edits reach it: the 0-based position
+// of the event with the ID (-1 when none has it), and the map built anew from the records.
+inline int32_t DM_EventIndexFromID(uint32_t inID)
+{
+    return DM_Event::FindIndexByID(inID);
+}
+inline void DM_RebuildEventIndexMap()
+{
+    DM_Event::RebuildIDMap();
+}
 static_assert(offsetof(DM_Event, mName) == 2 && offsetof(DM_Event, mLogic) == 36);
 static_assert(offsetof(DM_Event, mTriggers) == 44 && offsetof(DM_Event, mTriggerSnapshotIDs) == 76);
 static_assert(offsetof(DM_Event, mActions) == 108 && offsetof(DM_Event, mActionSnapshotIDs) == 140);

@@ -169,6 +169,32 @@ void ComputeButterworthSection(int32_t inHighPass, int32_t inSection, int32_t in
                                double inFrequency, double& outB0, double& outB1, double& outB2,
                                double& outA1, double& outA2);
 
+// The response graphs draw a strip's curve from the same models as the DSPs' sections: the
+// standard style, the classic style and the Butterworth high-pass, under the names they use.
+inline void CME_ComputeFilterCoefficients(double inFrequency, double inGain, double inQ,
+                                          int32_t inType, double inSampleRate, double& outB0,
+                                          double& outB1, double& outB2, double& outA1,
+                                          double& outA2)
+{
+    ComputeEQCoefficients(inFrequency, inGain, inQ, inType, inSampleRate, outB0, outB1, outB2,
+                          outA1, outA2);
+}
+inline void CME_ComputeTableFilterCoefficients(double inFrequency, double inGain, double inQ,
+                                               int32_t inType, double inSampleRate, double& outB0,
+                                               double& outB1, double& outB2, double& outA1,
+                                               double& outA2)
+{
+    ComputeClassicEQCoefficients(inFrequency, inGain, inQ, inType, inSampleRate, outB0, outB1,
+                                 outB2, outA1, outA2);
+}
+inline void CME_ComputeButterworthSection(int32_t inHighPass, int32_t inSection, int32_t inOrder,
+                                          double inFrequency, double& outB0, double& outB1,
+                                          double& outB2, double& outA1, double& outA2)
+{
+    ComputeButterworthSection(inHighPass, inSection, inOrder, inFrequency, outB0, outB1, outB2,
+                              outA1, outA2);
+}
+
 // Band 0 to 31 of the graphic EQ at 48,000 Hz, every coefficient halved; outExtra is 0.
 void ComputeGraphicEQBand(int32_t inBand, double inGain, double& outB0, double& outB1,
                           double& outB2, double& outA1, double& outA2, double& outExtra);

@@ -2,7 +2,7 @@
 
 #include "LSCmn/Cmn_Assert.h"
 
-Cmn_String DM_Commander::ConvertToString(const DM_Command& inCommand, const Cmn_String& inText)
+Cmn_String DM_MakeCommandMessage(const Cmn_String& inText, const DM_Command& inCommand)
 {
     Cmn_String message(inText);
     message.Push(inCommand.mDomain);
@@ -12,8 +12,8 @@ Cmn_String DM_Commander::ConvertToString(const DM_Command& inCommand, const Cmn_
     return message;
 }
 
-bool DM_Commander::ConvertFromString(const Cmn_String& inMessage, DM_Command& outCommand,
-                                     Cmn_String& outText)
+bool DM_ParseCommandMessage(const Cmn_String& inMessage, DM_Command& outCommand,
+                            Cmn_String& outText)
 {
     Cmn_String message(inMessage);
     int32_t arguments[cNumberIntegerArguments] = {};
@@ -50,7 +50,7 @@ bool DM_CommandReceiver::OnText(const Cmn_String& inText)
 {
     DM_Command command;
     Cmn_String text;
-    if (!DM_Commander::ConvertFromString(inText, command, text))
+    if (!DM_ParseCommandMessage(inText, command, text))
         return false;
     ExecuteCommand(command, text);
     return true;

@@ -9,6 +9,14 @@
 
 #include <cstdint>
 
+// The text followed by the five numbers of the record.
+Cmn_String DM_MakeCommandMessage(const Cmn_String& inText, const DM_Command& inCommand);
+// Splits a command message into its record and the text before the domain; false (with the
+// failures reported) when the message holds fewer than five numbers. outCommand and outText are
+// only written on success.
+bool DM_ParseCommandMessage(const Cmn_String& inMessage, DM_Command& outCommand,
+                            Cmn_String& outText);
+
 // The set-value behaviour of a command property: it consumes requested records and command
 // messages and hands each to ExecuteCommand; the property's value never changes through it.
 class DM_CommandReceiver : public DM_SetValueBehavior<DM_Command>
@@ -25,11 +33,14 @@ public:
 class DM_Commander : public DM_Property<DM_Command>
 {
 public:
-    // The text followed by the five numbers of the record.
-    static Cmn_String ConvertToString(const DM_Command& inCommand, const Cmn_String& inText);
-    // Splits a command message into its record and the text before the domain; false (with the
-    // failures reported) when the message holds fewer than five numbers. outCommand and outText
-    // are only written on success.
+    // The message text of a record, as a carrier of records builds and splits it.
+    static Cmn_String ConvertToString(const DM_Command& inCommand, const Cmn_String& inText)
+    {
+        return DM_MakeCommandMessage(inText, inCommand);
+    }
     static bool ConvertFromString(const Cmn_String& inMessage, DM_Command& outCommand,
-                                  Cmn_String& outText);
+                                  Cmn_String& outText)
+    {
+        return DM_ParseCommandMessage(inMessage, outCommand, outText);
+    }
 };

@@ -41,3 +41,8 @@ Cmn_String DM_GetChannelFormatSuffix(int32_t inSourceFormat, int32_t inDestinati
     suffix.Printf(" (%c/%d)", inSourceFormat == 1 ? '1' : '0', inDestinationFormat);
     return suffix;
 }
+
+Cmn_String DM_ChannelFormatText(int32_t inInputs, int32_t inOutputs)
+{
+    return DM_GetChannelFormatSuffix(inInputs <= 1 ? 1 : 2, inOutputs <= 1 ? 1 : 2);
+}

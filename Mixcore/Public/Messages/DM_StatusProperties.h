@@ -59,3 +59,6 @@ public:
 // The suffix that names how a source of one channel format (1 mono, 2 stereo) feeds a destination:
 // " (mono)", " (m/s)", " (stereo)", " (s/ms)".
 Cmn_String DM_GetChannelFormatSuffix(int32_t inSourceFormat, int32_t inDestinationFormat);
+// The same names for a plug-in's channel counts: one input or none reads as mono, as does one
+// output or none.
+Cmn_String DM_ChannelFormatText(int32_t inInputs, int32_t inOutputs);

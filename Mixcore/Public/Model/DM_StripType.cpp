@@ -19,12 +19,17 @@ int32_t DM_IF_StripConfiguration::CurrentBusConfigMode()
     return sConfiguration != nullptr ? sConfiguration->GetBusConfigMode() : 0;
 }
 
+bool DM_IsAuxLikeStripType(int32_t inType)
+{
+    if (inType == eStripType_Output_Aux)
+        return true;
+    return inType == eStripType_Output_Group &&
+           DM_IF_StripConfiguration::CurrentBusConfigMode() == 2;
+}
+
 bool DM_StripType::IsAnAuxOrVarGroup() const
 {
-    if (GetType() == eStripType_Output_Aux)
-        return true;
-    return GetType() == eStripType_Output_Group &&
-           DM_IF_StripConfiguration::CurrentBusConfigMode() == 2;
+    return DM_IsAuxLikeStripType(GetType());
 }
 
 int32_t DM_StripType::ReportedLinearIndex() const

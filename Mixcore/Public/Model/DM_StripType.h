@@ -64,6 +64,9 @@ protected:
     ~DM_IF_StripConfiguration() = default;
 };
 
+// A strip kind that behaves as an aux bus: Aux, and Group in bus mode 2 (variable groups).
+bool DM_IsAuxLikeStripType(int32_t inType);
+
 struct DM_StripType
 {
     uint16_t mValue = 0;

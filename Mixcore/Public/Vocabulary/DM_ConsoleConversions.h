@@ -43,3 +43,8 @@ inline int32_t DM_GetCardIndexOfChannel(int32_t inChannel)
 // inInsideStrip, else only at 5. Other kinds are reported and refused.
 bool DM_IsPickOffValidForStripType(DM_StripType inStrip, int32_t inPickOffPoint,
                                    bool inInsideStrip);
+// The routing pages ask it of a strip's direct output, which is picked off inside the strip.
+inline bool DM_IsPickOffPointValid(DM_StripType inStrip, int32_t inPickOffPoint, bool inDirectOut)
+{
+    return DM_IsPickOffValidForStripType(inStrip, inPickOffPoint, inDirectOut);
+}

@@ -226,11 +226,6 @@ Cmn_String DM_PatchBayIO::GetStageIOCardTypeName(int32_t inCardType, bool inGene
     return Cmn_String(inGeneric ? card.mGeneric : card.mWithCode);
 }
 
-bool DM_PatchBayIO::IsStageIOCardValid(int32_t inCardType)
-{
-    return inCardType >= 1 && inCardType <= 11 && inCardType != eStageIOCard_Unknown;
-}
-
 bool DM_PatchBayIO::IsStageIOCardInput(int32_t inCardType)
 {
     return inCardType == 1 || inCardType == 3 || inCardType == 7;
@@ -291,7 +286,7 @@ uint32_t DM_PatchBayIO::GetStageChannelCapabilities(int32_t inCardType, int32_t 
     }
 }
 
-bool DM_PatchBayIO::IsCardAllowedInSlot(int32_t inCardType, int32_t inRack, int32_t inSlot)
+bool DM_IsStageCardSupported(int32_t inCardType, int32_t inRack, int32_t inSlot)
 {
     if (inRack < 1 || inRack > 3)
         return false;
@@ -615,8 +610,8 @@ bool IsStageCardPresent(DM_PatchBayIO inPoint)
     if (!Hardware() ||
         !Hardware()->GetStageCardOfChannel(inPoint.IsRealInput(), StageChannel(inPoint), card))
         return false;
-    if (!DM_PatchBayIO::IsCardAllowedInSlot(card.mCardType, card.mRack, card.mSlot) ||
-        !DM_PatchBayIO::IsStageIOCardValid(card.mCardType))
+    if (!DM_IsStageCardSupported(card.mCardType, card.mRack, card.mSlot) ||
+        !DM_IsKnownStageCardType(card.mCardType))
         return false;
     switch (card.mRack)
     {
@@ -785,7 +780,7 @@ bool DM_PatchBayIO::IsGroupPresent(int32_t inGroup)
     }
 }
 
-int32_t DM_PatchBayIO::GetYarrikChannelCount(bool inStandAlone, uint32_t inVersion)
+int32_t DM_OptionCardChannelCount(bool inStandAlone, uint32_t inVersion)
 {
     if (inStandAlone)
         return 32;

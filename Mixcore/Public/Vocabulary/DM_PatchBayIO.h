@@ -51,6 +51,33 @@ constexpr bool DM_IsOutputCardType(int32_t inType)
     return (inType >= eStageIOCard_AnalogOutput && inType <= eStageIOCard_ANetOutput16 &&
             !DM_IsInputCardType(inType) && inType != eStageIOCard_Unknown);
 }
+// The sixteen-channel cards (types 7 to 11 but the unknown 10) an I/O hub's slots take.
+constexpr bool DM_IsSixteenChannelCardType(int32_t inType)
+{
+    return inType >= eStageIOCard_AnalogInput16 && inType <= eStageIOCard_ANetOutput16 &&
+           inType != eStageIOCard_Unknown;
+}
+constexpr bool DM_IsKnownStageCardType(int32_t inType)
+{
+    return DM_IsEightChannelCardType(inType) || DM_IsSixteenChannelCardType(inType);
+}
+constexpr bool DM_IsANetOutputCardType(int32_t inType)
+{
+    return inType == eStageIOCard_ANetOutput || inType == eStageIOCard_ANetOutput2 ||
+           inType == eStageIOCard_ANetOutput16;
+}
+// The channels of a card of the type's family: 16 for a sixteen-channel card, else 8.
+constexpr int32_t DM_CardFamilyChannelCount(int32_t inType)
+{
+    return DM_IsSixteenChannelCardType(inType) ? 16 : 8;
+}
+// Whether the card type may sit in slot inSlot of location inRack (1 stage rack 1, 2 stage rack 2,
+// 3 a Brel48 hub): the racks take eight-channel inputs before the split and outputs after it, the
+// hub sixteen-channel inputs in slots 0-2 and outputs in 3-4. No card fits anywhere.
+bool DM_IsStageCardSupported(int32_t inCardType, int32_t inRack, int32_t inSlot);
+// The option-card group's channels on the FireWire card, from its version word: 18 or 32 (32 in
+// stand-alone mode).
+int32_t DM_OptionCardChannelCount(bool inStandAlone, uint32_t inVersion);
 
 constexpr int32_t cMaxNumberInputs = 161;
 constexpr int32_t cMaxNumberOutputs = 160;
@@ -203,8 +230,6 @@ public:
     // The group's stage hardware holds a card of the direction (group 1 or 2).
     static bool HasCardsOfDirection(bool inInput, int32_t inGroup);
     static bool IsGroupPresent(int32_t inGroup);
-    // The option-card group's channels on the FireWire card, from its version word.
-    static int32_t GetYarrikChannelCount(bool inStandAlone, uint32_t inVersion);
 
     // Whether two points belong to one labelled block. Option-card channels split at 16 instead
     // of 32 while a studio-link or MADI card is present.
@@ -229,14 +254,11 @@ public:
     // The letter of the slot held in card inIOCardIndex's property; '?' after a report.
     static char GetStageCardSlotLetter(bool inInput, int32_t inIOCardIndex);
     static Cmn_String GetStageIOCardTypeName(int32_t inCardType, bool inGeneric);
-    static bool IsStageIOCardValid(int32_t inCardType);
     static bool IsStageIOCardInput(int32_t inCardType);
     static bool IsStageIOCardOutput(int32_t inCardType);
     // 8 for family codes 1 and 2, 16 for 3, else 1.
     static int32_t GetChannelsPerCard(int32_t inCardFamily);
     static uint32_t GetStageChannelCapabilities(int32_t inCardType, int32_t inChannel);
-    // Rack 1 or 2 a stage rack, 3 a Brel48 hub.
-    static bool IsCardAllowedInSlot(int32_t inCardType, int32_t inRack, int32_t inSlot);
     // 'A' + position, skipping 'I'; '?' for a position outside 0-11.
     static char GetSlotLetter(int32_t inSlotPosition);
     // The location word of a card on a Brel48 hub as text.
@@ -252,3 +274,10 @@ private:
     uint16_t mValue = 0;
 };
 static_assert(sizeof(DM_PatchBayIO) == 2);
+
+// The card table's name of a card type, for code that holds no patch point (traces, reports and
+// script answers).
+inline Cmn_String DM_StageIOCardTypeName(int32_t inCardType, bool inGeneric)
+{
+    return DM_PatchBayIO::GetStageIOCardTypeName(inCardType, inGeneric);
+}

@@ -12,3 +12,8 @@
 bool SE_CheckArguments(const SE_Parameters& inParameters, uint32_t inMin, uint32_t inMax, ...);
 // Every word from inFirst on has a valid word type.
 bool SE_CheckWords(const SE_Parameters& inParameters, uint32_t inFirst);
+// The check of the commands that take a free list of arguments (any count, none included).
+inline bool SE_CheckTokenKinds(const SE_CommandLine& inLine, uint32_t inFirst)
+{
+    return SE_CheckWords(inLine, inFirst);
+}

@@ -78,3 +78,6 @@ private:
     mutable std::vector<SE_PreparedWord> mPrepared;
     mutable uint32_t mNumericFrom = 0;
 };
+
+// The tokenised line that a command's constructor callback receives is the line's word list.
+using SE_CommandLine = SE_Parameters;

@@ -11,6 +11,8 @@ enum ESE_WordType : int32_t
     eSE_WordType_Number = 3,
     eSE_WordType_Operation = 4,
 };
+// The command sets' argument checks speak of a line's tokens; a token's kind is its word type.
+using ESE_TokenKind = ESE_WordType;
 
 inline bool SE_IsFigure(char inChar)
 {

@@ -1,6 +1,7 @@
 // The GUI's event manager holds the requests that a handler makes while it is served: they reach
 // the data model together, in one packed frame, once the handler is done.
 #include "GUI/App/GUI_EventManager.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "Platform/Plt_Event.h"
 #include "tests/IPC/Kt_ServedPipe.h"
 
@@ -31,6 +32,10 @@ private:
 
 TEST(GUI_EventManager, TheRequestsOfOneHandlerGoTogetherWhenItHasBeenServed)
 {
+    // The managers here publish themselves over the one the GUI's application made in an earlier
+    // test of the process, and unpublish themselves as they go: that one is put back after them.
+    IF_EventManager* const published = gIF_EventManager;
+    const Cmn_ScopeExit putBack([published] { gIF_EventManager = published; });
     Kt::Kt_ServedServer server(cDMClients[eDM_Client_GUI].mRequestPipe, cRequestPipeBufferSize);
     server.mPipe.mRunTakes = SIZE_MAX;
     DM_ClientConnection connection(eDM_Client_GUI);

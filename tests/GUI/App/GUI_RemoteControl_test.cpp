@@ -68,6 +68,12 @@ protected:
     {
         Kt::GUIProgramsTest::TearDown();
         mTools.reset();
+        // The tests after this one in the process run on an ordinary machine again, where the
+        // data model goes on without MIDI and the driver library, and no password is stored.
+        Cmn_Registry(HKEY_LOCAL_MACHINE, LS_Startel::kMachineKey)
+            .Delete(LS_Startel::kApplianceModeValue);
+        std::error_code ignored;
+        std::filesystem::remove(Plt_RemoteControlServer::DefaultPasswordFile(), ignored);
     }
 
     // The recorder ends when its input does.

@@ -164,6 +164,17 @@ protected:
         if (const char* display = std::getenv("DISPLAY"))
             mDisplay = display;
         unsetenv("DISPLAY");
+        // The tests of one process share the home: the backup is to hold this test's launcher
+        // log alone, and to be the only one on the desktop.
+        std::error_code ignored;
+        fs::remove_all(Kt::HomeFolder() + "/Desktop", ignored);
+        std::vector<fs::path> launcherLogs;
+        for (const fs::directory_entry& log :
+             fs::directory_iterator(Kt::HomeFolder() + "/Kestro/Logs", ignored))
+            if (log.path().filename().string().find(" Startel - ") != std::string::npos)
+                launcherLogs.push_back(log.path());
+        for (const fs::path& log : launcherLogs)
+            fs::remove(log, ignored);
     }
     void TearDown() override
     {

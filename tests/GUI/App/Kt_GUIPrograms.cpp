@@ -9,8 +9,6 @@
 #include "tests/Support/Kt_TestEnv.h"
 #include "tests/Support/Kt_WaitUntil.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -18,18 +16,20 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace Kt
 {
 namespace
 {
-// What the run logs held when the test began: each one's file and size. The names come round
-// again as old runs' logs go, so a log of another file under the name is read whole.
+// What the run logs held when the test began: each one's size and a digest of its text. The names
+// come round again as old runs' logs go, and a new log under the name often gets the file number
+// the deleted one had: a log whose first bytes are no longer those is another run's, read whole.
 struct LogMark
 {
-    ino_t mFile = 0;
-    uintmax_t mSize = 0;
+    size_t mSize = 0;
+    size_t mDigest = 0;
 };
 std::map<std::string, LogMark>& LogsBefore()
 {
@@ -37,10 +37,17 @@ std::map<std::string, LogMark>& LogsBefore()
     return sMarks;
 }
 
-ino_t FileOf(const std::filesystem::path& inPath)
+std::string ReadLog(const std::filesystem::path& inPath)
 {
-    struct stat info;
-    return stat(inPath.c_str(), &info) == 0 ? info.st_ino : 0;
+    std::ifstream file(inPath, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+size_t Digest(std::string_view inText)
+{
+    return std::hash<std::string_view>{}(inText);
 }
 
 std::vector<std::filesystem::path> LogFiles()
@@ -69,9 +76,11 @@ public:
 void MarkRunLogs()
 {
     LogsBefore().clear();
-    std::error_code ignored;
     for (const std::filesystem::path& log : LogFiles())
-        LogsBefore()[log.string()] = {FileOf(log), std::filesystem::file_size(log, ignored)};
+    {
+        const std::string text = ReadLog(log);
+        LogsBefore()[log.string()] = {text.size(), Digest(text)};
+    }
 }
 
 std::string RunLogs(const std::string& inProgram)
@@ -81,14 +90,12 @@ std::string RunLogs(const std::string& inProgram)
     {
         if (log.filename().string().find(" " + inProgram + " - ") == std::string::npos)
             continue;
-        std::ifstream file(log, std::ios::binary);
-        std::stringstream content;
-        content << file.rdbuf();
-        std::string whole = content.str();
+        std::string whole = ReadLog(log);
         const auto before = LogsBefore().find(log.string());
-        if (before != LogsBefore().end() && before->second.mFile == FileOf(log) &&
-            before->second.mSize <= whole.size())
-            whole.erase(0, static_cast<size_t>(before->second.mSize));
+        if (before != LogsBefore().end() && before->second.mSize <= whole.size() &&
+            before->second.mDigest ==
+                Digest(std::string_view(whole).substr(0, before->second.mSize)))
+            whole.erase(0, before->second.mSize);
         text += whole;
     }
     return text;

@@ -22,6 +22,7 @@ void CollectCancelReport(int32_t inKind, const char* inText, int32_t)
 
 TEST(GUI_CancelCopyAction, APressCancelsTheRunningCopy)
 {
+    sCancelReports.clear();
     const std::string root = Kt::HomeFolder() + "/cancel-copy";
     std::filesystem::create_directories(root + "/A");
     std::ofstream(root + "/A/show.kro") << "show";

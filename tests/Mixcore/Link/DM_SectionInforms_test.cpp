@@ -10,8 +10,8 @@
 #include "Mixcore/Link/DM_SidechainInforms.h"
 
 #include "Mixcore/Link/CME_ImagePositions.h"
-#include "Mixcore/Link/DM_InformLink.h"
 #include "Mixcore/Link/DM_LinkFlags.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/MixEngine/DSPNumbers/CME_DSPNumbers.h"
 #include "Mixcore/Public/Filters/CME_FilterModels.h"
 #include "Mixcore/Public/Strips/DM_31BandEQ.h"

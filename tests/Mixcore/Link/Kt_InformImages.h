@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Mixcore/Link/CME_ImagePositions.h"
-#include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
 #include "tests/Mixcore/MixEngine/Kt_SimulatedDSPs.h"
 #include "tests/Mixcore/Public/DM_PropertySystem/Kt_PropertyFakes.h"

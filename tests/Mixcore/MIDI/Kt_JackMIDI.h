@@ -58,8 +58,8 @@ public:
             },
             30000);
     }
-    // A server that is told to end takes its name out of the machine's registry of servers (one
-    // that is killed leaves it there, and the registry holds few).
+    // A server that is told to end takes its name out of the registry of servers (one that is
+    // killed leaves it there, and the registry holds few).
     ~JackServer()
     {
         mServer->Kill(SIGTERM);

@@ -88,6 +88,10 @@ TEST(DM_EffectTypesPublisher, EachTypeLandsAtItsOffsetsAndUntellableStemsAreMinu
     EXPECT_STREQ(reinterpret_cast<const char*>(block->mRecords[0].mName), "Hall");
     EXPECT_EQ(std::string(block->mRecords[0].mSecondName, 31),
               std::string("A product name longer than thirty-one characters", 31));
+    // Read back as text: the full second name field has no zero and stops at the field's end.
+    EXPECT_STREQ(block->mRecords[0].GetName().c_str(), "Hall");
+    EXPECT_EQ(std::string(block->mRecords[0].GetSecondName().c_str()),
+              std::string("A product name longer than thirty-one characters", 31));
     const uint8_t flags[6] = {1, 3, 4, 5, 0, 0xEE};
     EXPECT_EQ(0, std::memcmp(block->mRecords[0].mFlags, flags, sizeof(flags)));
 

@@ -188,20 +188,28 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(0, Kt::DSPSimTool({"init", "foh-two-card"}));
-        namespace fs = std::filesystem;
-        const fs::path folder = Kt::HomeFolder() + "/console";
-        fs::create_directories(folder);
-        std::error_code linkError;
-        fs::create_hard_link(Kt::BinFolder() + "/Mixcore", folder / "Mixcore", linkError);
-        if (linkError)
-            fs::copy_file(Kt::BinFolder() + "/Mixcore", folder / "Mixcore");
-        fs::create_symlink(fs::canonical(Kt::BinFolder() + "/../lib/libQEL.so"),
-                           folder / "libQEL.so");
-        mProgram = (folder / "Mixcore").string();
+        std::filesystem::create_directories(ConsoleFolder());
+        std::filesystem::create_symlink(
+            std::filesystem::canonical(Kt::BinFolder() + "/../lib/libQEL.so"),
+            ConsoleFolder() / "libQEL.so");
+        mProgram = InConsoleFolder("Mixcore");
         Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");
         ASSERT_TRUE(Cmn_Preferences::Registry.Write("Standalone Mode", int32_t(0)));
     }
     void TearDown() override { Plt_DSPSimBlock::Remove(); }
+
+    // The program's folder on the console, where the driver library lies beside it.
+    static std::filesystem::path ConsoleFolder() { return Kt::HomeFolder() + "/console"; }
+    // The program of bin/ put into the console folder; its path there.
+    static std::string InConsoleFolder(const std::string& inProgram)
+    {
+        const std::filesystem::path path = ConsoleFolder() / inProgram;
+        std::error_code linkError;
+        std::filesystem::create_hard_link(Kt::BinFolder() + "/" + inProgram, path, linkError);
+        if (linkError)
+            std::filesystem::copy_file(Kt::BinFolder() + "/" + inProgram, path);
+        return path.string();
+    }
 
     std::unique_ptr<Kt::Child> StartOnCards(const std::string& inHow)
     {
@@ -272,6 +280,35 @@ TEST_F(DM_MixcoreOnCards, AResetStartsTheEngineAndAStalledDSPIsReportedOnce)
     EXPECT_EQ(1, std::count_if(mLines.begin(), mLines.end(),
                                [&](const std::string& inLine)
                                { return inLine.find(report) != std::string::npos; }));
+    for (const std::string& node : EngineNodes())
+        EXPECT_THAT(node, testing::EndsWith(", free"));
+}
+
+// A shutdown that a host-port exception cuts short (here the stage mute's write) leaves the status
+// polling running into the program's end, which frees the engine. The polling, held at its start
+// with its snakes' links open, is stopped before the engine goes: its first reads of the snakes
+// meet DSPs that are still there, and it ends before the engine's threads do.
+TEST_F(DM_MixcoreOnCards, AShutdownCutShortStopsTheStatusPollingBeforeTheEngineGoes)
+{
+    Kt::Child mixcore(InConsoleFolder("kt_mixcore_cut_short"), {"reset"});
+    ASSERT_TRUE(ReadUntil(mixcore, kFirstTickDone));
+    ASSERT_TRUE(HasReadOrReadsUntil(mixcore, "Polling held before the snakes."));
+    ASSERT_TRUE(IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true));
+    ReadToEnd(mixcore);
+    EXPECT_EQ(0, mixcore.Wait());
+    const auto has = [&](const std::string& inText)
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& inLine)
+                           { return inLine.find(inText) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("Caught host port exception 'PutTimeout' from node 0 in main thread."));
+    EXPECT_EQ(0, Count("Save settings complete!")) << "the shutdown was not cut short";
+    EXPECT_LT(IndexOf("Polling goes on."), IndexOf("Stage 1 FOH Snake FPGA revision 5"));
+    EXPECT_LT(IndexOf("Stage 1 FOH Snake FPGA revision 5"),
+              IndexOf("Exiting status polling thread."));
+    EXPECT_LT(IndexOf("Exiting status polling thread."), IndexOf("Exiting meter thread."));
+    EXPECT_LT(IndexOf("Exiting meter thread."), mLines.size());
     for (const std::string& node : EngineNodes())
         EXPECT_THAT(node, testing::EndsWith(", free"));
 }

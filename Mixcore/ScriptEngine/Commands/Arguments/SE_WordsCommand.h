@@ -49,8 +49,9 @@ protected:
     SE_Parameters mWords;
 };
 
-// The help line of one syntax and its description.
-inline void SE_WordsHelp(const char* inSyntax, const char* inText)
+// One line of a command's help: its syntax column and its description; an empty syntax continues
+// the description of the line above.
+inline void SE_WriteHelpLine(const char* inSyntax, const char* inText)
 {
     SE_HelpLine(inSyntax, inText, gSE_HelpLinked);
 }

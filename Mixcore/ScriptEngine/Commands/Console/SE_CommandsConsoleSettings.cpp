@@ -112,19 +112,19 @@ void MeterModeHelp(bool inSet)
 {
     if (inSet)
     {
-        SE_WordsHelp(
+        SE_WriteHelpLine(
             "SetMeterMode B N1 N2 N3 N4 N5",
             "Set the metering mode. B is true for RMS ballistic, false for peak ballistic.");
-        SE_WordsHelp("", "N1 is the input clip margin, N2 the output clip margin.");
-        SE_WordsHelp("", "N3 is the clip hold time, N4 the peak hold time.");
-        SE_WordsHelp("", "N5 is the meter decay rate in dB/sec");
+        SE_WriteHelpLine("", "N1 is the input clip margin, N2 the output clip margin.");
+        SE_WriteHelpLine("", "N3 is the clip hold time, N4 the peak hold time.");
+        SE_WriteHelpLine("", "N5 is the meter decay rate in dB/sec");
         return;
     }
-    SE_WordsHelp("GetMeterMode V1 V2 V3 V4 V5 V6",
-                 "Get the meter mode. V1 is true for RMS ballistic, false for peak ballistic.");
-    SE_WordsHelp("", "V2 is the input clip margin, V3 the output clip margin.");
-    SE_WordsHelp("", "V4 is the clip hold time, V5 the peak hold time.");
-    SE_WordsHelp("", "V6 is the meter decay rate in dB/sec.");
+    SE_WriteHelpLine("GetMeterMode V1 V2 V3 V4 V5 V6",
+                     "Get the meter mode. V1 is true for RMS ballistic, false for peak ballistic.");
+    SE_WriteHelpLine("", "V2 is the input clip margin, V3 the output clip margin.");
+    SE_WriteHelpLine("", "V4 is the clip hold time, V5 the peak hold time.");
+    SE_WriteHelpLine("", "V6 is the meter decay rate in dB/sec.");
 }
 
 SE_CommandRegistration sSetMeterMode(
@@ -143,9 +143,9 @@ SE_CommandRegistration sSetTalkback(
     &SE_CreateWordsCommand<SE_CommandSetTalkback, 1, 3, cSE_Number, cSE_Number, cSE_Number>,
     []
     {
-        SE_WordsHelp("SetTalkback B [N1 [N2]]",
-                     "Control talkback. B is true/false to engage/disengage.");
-        SE_WordsHelp("", "N1 is the talkback level. N2 is the talkback dim level.");
+        SE_WriteHelpLine("SetTalkback B [N1 [N2]]",
+                         "Control talkback. B is true/false to engage/disengage.");
+        SE_WriteHelpLine("", "N1 is the talkback level. N2 is the talkback dim level.");
     },
     nullptr);
 SE_CommandRegistration sGetTalkback(
@@ -153,9 +153,9 @@ SE_CommandRegistration sGetTalkback(
     &SE_CreateWordsCommand<SE_CommandGetTalkback, 1, 3, cSE_Variable, cSE_Variable, cSE_Variable>,
     []
     {
-        SE_WordsHelp("GetTalkback V1 [V2 [V3]]",
-                     "Get talkback settings. V1 is true/false for engaged/disengaged.");
-        SE_WordsHelp("", "V2 is the talkback level. V3 is the talkback dim level.");
+        SE_WriteHelpLine("GetTalkback V1 [V2 [V3]]",
+                         "Get talkback settings. V1 is true/false for engaged/disengaged.");
+        SE_WriteHelpLine("", "V2 is the talkback level. V3 is the talkback dim level.");
     },
     nullptr);
 
@@ -164,9 +164,9 @@ SE_CommandRegistration sSet2Track(
     &SE_CreateWordsCommand<SE_CommandSet2Track, 1, 3, cSE_Number, cSE_Number, cSE_Number>,
     []
     {
-        SE_WordsHelp("Set2Track B1 [N [B2]]",
-                     "Control 2-Track. B1 is true/false to engage/disengage.");
-        SE_WordsHelp("", "N is the 2-Track level. B2 is true for analog, false for digital.");
+        SE_WriteHelpLine("Set2Track B1 [N [B2]]",
+                         "Control 2-Track. B1 is true/false to engage/disengage.");
+        SE_WriteHelpLine("", "N is the 2-Track level. B2 is true for analog, false for digital.");
     },
     nullptr);
 SE_CommandRegistration sGet2Track(
@@ -174,9 +174,9 @@ SE_CommandRegistration sGet2Track(
     &SE_CreateWordsCommand<SE_CommandGet2Track, 1, 3, cSE_Variable, cSE_Variable, cSE_Variable>,
     []
     {
-        SE_WordsHelp("Get2Track V1 [V2 [V3]]",
-                     "Get 2-Track settings. V1 is true/false to engage/disengage.");
-        SE_WordsHelp("", "V2 is the 2-Track level. V3 is true for analog, false for digital.");
+        SE_WriteHelpLine("Get2Track V1 [V2 [V3]]",
+                         "Get 2-Track settings. V1 is true/false to engage/disengage.");
+        SE_WriteHelpLine("", "V2 is the 2-Track level. V3 is true for analog, false for digital.");
     },
     nullptr);
 
@@ -185,10 +185,11 @@ SE_CommandRegistration sSetSolo(
     &SE_CreateWordsCommand<SE_CommandSetSolo, 1, 4, cSE_Number, cSE_Number, cSE_Number, cSE_Number>,
     []
     {
-        SE_WordsHelp("SetSolo N [B1 [B2 [B3]]]", "Set solo operation settings.");
-        SE_WordsHelp("", "N is 1 for PFL, 2 for stereo AFL, 3 for solo in place.");
-        SE_WordsHelp("", "B1 is true for Auxes to follow AFL. B2 is true to enable auto cancel.");
-        SE_WordsHelp("", "B3 is true to enable input priority.");
+        SE_WriteHelpLine("SetSolo N [B1 [B2 [B3]]]", "Set solo operation settings.");
+        SE_WriteHelpLine("", "N is 1 for PFL, 2 for stereo AFL, 3 for solo in place.");
+        SE_WriteHelpLine("",
+                         "B1 is true for Auxes to follow AFL. B2 is true to enable auto cancel.");
+        SE_WriteHelpLine("", "B3 is true to enable input priority.");
     },
     nullptr);
 SE_CommandRegistration sGetSolo(
@@ -197,10 +198,11 @@ SE_CommandRegistration sGetSolo(
                            cSE_Variable>,
     []
     {
-        SE_WordsHelp("GetSolo V1 [V2 [V3 [V4]]]", "Get solo operation settings.");
-        SE_WordsHelp("", "V1 is 1 for PFL, 2 for stereo AFL, 3 for solo in place.");
-        SE_WordsHelp("", "V2 is true for Auxes to follow AFL. V3 is true to enable auto cancel.");
-        SE_WordsHelp("", "V4 is true to enable input priority.");
+        SE_WriteHelpLine("GetSolo V1 [V2 [V3 [V4]]]", "Get solo operation settings.");
+        SE_WriteHelpLine("", "V1 is 1 for PFL, 2 for stereo AFL, 3 for solo in place.");
+        SE_WriteHelpLine("",
+                         "V2 is true for Auxes to follow AFL. V3 is true to enable auto cancel.");
+        SE_WriteHelpLine("", "V4 is true to enable input priority.");
     },
     nullptr);
 
@@ -209,9 +211,9 @@ SE_CommandRegistration sSetPanning(
     &SE_CreateWordsCommand<SE_CommandSetPanning, 1, 2, cSE_Number, cSE_Number>,
     []
     {
-        SE_WordsHelp("SetPanning B [N]", "Set panning mode & center divergence.");
-        SE_WordsHelp("", "B is true for simple mode, false for expert mode. N is the center "
-                         "divergence.");
+        SE_WriteHelpLine("SetPanning B [N]", "Set panning mode & center divergence.");
+        SE_WriteHelpLine("", "B is true for simple mode, false for expert mode. N is the center "
+                             "divergence.");
     },
     nullptr);
 SE_CommandRegistration sGetPanning(
@@ -219,9 +221,9 @@ SE_CommandRegistration sGetPanning(
     &SE_CreateWordsCommand<SE_CommandGetPanning, 1, 2, cSE_Variable, cSE_Variable>,
     []
     {
-        SE_WordsHelp("GetPanning V1 [V2]", "Get panning mode & center divergence.");
-        SE_WordsHelp("", "V1 is true for simple mode, false for expert mode. V2 is the center "
-                         "divergence.");
+        SE_WriteHelpLine("GetPanning V1 [V2]", "Get panning mode & center divergence.");
+        SE_WriteHelpLine("", "V1 is true for simple mode, false for expert mode. V2 is the center "
+                             "divergence.");
     },
     nullptr);
 
@@ -231,15 +233,16 @@ SE_CommandRegistration sGetDelayCompensationMode(
     &SE_CreateWordsCommand<SE_CommandGetDelayCompensationMode, 1, 1, cSE_Number>,
     []
     {
-        SE_WordsHelp("GetDelayCompensationMode V", "Get the delay compensation mode. 0 for off, 1 "
-                                                   "for mix only, 2 for mix & inserts.");
+        SE_WriteHelpLine("GetDelayCompensationMode V",
+                         "Get the delay compensation mode. 0 for off, 1 "
+                         "for mix only, 2 for mix & inserts.");
     },
     nullptr);
 
 SE_CommandRegistration sMixToMonitors(
     "MixToMonitors", cSE_ConfigurationCategory,
     &SE_CreateWordsCommand<SE_CommandMixToMonitors, 1, 1, cSE_Number>,
-    [] { SE_WordsHelp("MixToMonitors B", "Send or not the mix to monitors."); }, nullptr);
+    [] { SE_WriteHelpLine("MixToMonitors B", "Send or not the mix to monitors."); }, nullptr);
 
 class SE_CommandSetDelayCompensationMode : public SE_WordsCommand
 {
@@ -259,8 +262,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetDelayCompensationMode N", "Set the delay compensation mode. 0 for off, 1 "
-                                                   "for mix only, 2 for mix & inserts.");
+        SE_WriteHelpLine("SetDelayCompensationMode N",
+                         "Set the delay compensation mode. 0 for off, 1 "
+                         "for mix only, 2 for mix & inserts.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -290,8 +294,8 @@ SE_CommandRegistration sSetMonitorGain(
     &SE_CreateWordsCommand<SE_CommandSetMonitorGain, 1, 1, cSE_Number>,
     []
     {
-        SE_WordsHelp("SetMonitorGain B",
-                     "Set monitor gain. *Will be easily overridden by a control surface*.");
+        SE_WriteHelpLine("SetMonitorGain B",
+                         "Set monitor gain. *Will be easily overridden by a control surface*.");
     },
     nullptr);
 SE_CommandRegistration sSetHeadphonesGain(
@@ -299,8 +303,8 @@ SE_CommandRegistration sSetHeadphonesGain(
     &SE_CreateWordsCommand<SE_CommandSetHeadphonesGain, 1, 1, cSE_Number>,
     []
     {
-        SE_WordsHelp("SetHeadphonesGain B",
-                     "Set headphones gain. *Will be easily overridden by a control surface*.");
+        SE_WriteHelpLine("SetHeadphonesGain B",
+                         "Set headphones gain. *Will be easily overridden by a control surface*.");
     },
     nullptr);
 } // namespace

@@ -58,13 +58,13 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GUIPage S [N]",
-                     "Change the GUI Page to the page called \"S\", if \"S\" is a "
-                     "valid name, otherwise to the Nth page, if \"S\" is a number.");
-        SE_WordsHelp("", "Valid page names are \"Inputs\", \"Outputs\", \"Snapshots\", "
-                         "\"Patchbay\", \"Filing\", \"Plug-Ins\" and \"Options\".");
-        SE_WordsHelp("", "If N is present, go to the next tab of that page if N is > 0, to the "
-                         "previous tab if N < 0, or to the first tab if N = 0.");
+        SE_WriteHelpLine("GUIPage S [N]",
+                         "Change the GUI Page to the page called \"S\", if \"S\" is a "
+                         "valid name, otherwise to the Nth page, if \"S\" is a number.");
+        SE_WriteHelpLine("", "Valid page names are \"Inputs\", \"Outputs\", \"Snapshots\", "
+                             "\"Patchbay\", \"Filing\", \"Plug-Ins\" and \"Options\".");
+        SE_WriteHelpLine("", "If N is present, go to the next tab of that page if N is > 0, to the "
+                             "previous tab if N < 0, or to the first tab if N = 0.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -88,7 +88,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("ZoomEffect B", "Show the effect window if B is true, hide it otherwise.");
+        SE_WriteHelpLine("ZoomEffect B", "Show the effect window if B is true, hide it otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };

@@ -39,8 +39,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("LoadShow S1 S2 [V]", "Load the show S2 from the show folder S1.");
-        SE_WordsHelp("", "Return in V (if present) whether the system was restarted.");
+        SE_WriteHelpLine("LoadShow S1 S2 [V]", "Load the show S2 from the show folder S1.");
+        SE_WriteHelpLine("", "Return in V (if present) whether the system was restarted.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -96,8 +96,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SaveShow S1 S2",
-                     "Save the current settings as show S2 in the show folder S1.");
+        SE_WriteHelpLine("SaveShow S1 S2",
+                         "Save the current settings as show S2 in the show folder S1.");
     }
     static SE_CommandRegistration sRegistration;
 };

@@ -284,11 +284,12 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("CheckParamImage N1 N2 [B]", "Load the different param image values, and...");
-        SE_WordsHelp("", " - Compare them to the persisted values if N1 is not null,");
-        SE_WordsHelp("", " - Persist them if N2 is not null,");
-        SE_WordsHelp("", " - if B is false or absent, test the entire image,");
-        SE_WordsHelp("", "   otherwise test only fader values.");
+        SE_WriteHelpLine("CheckParamImage N1 N2 [B]",
+                         "Load the different param image values, and...");
+        SE_WriteHelpLine("", " - Compare them to the persisted values if N1 is not null,");
+        SE_WriteHelpLine("", " - Persist them if N2 is not null,");
+        SE_WriteHelpLine("", " - if B is false or absent, test the entire image,");
+        SE_WriteHelpLine("", "   otherwise test only fader values.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -337,9 +338,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetDSPConstant [S1 S2]",
-                     "Set the value of the DSP world constant S1 to S2 (hex or dec).");
-        SE_WordsHelp("", "If no parameter is passed, list the current name/value pairs.");
+        SE_WriteHelpLine("SetDSPConstant [S1 S2]",
+                         "Set the value of the DSP world constant S1 to S2 (hex or dec).");
+        SE_WriteHelpLine("", "If no parameter is passed, list the current name/value pairs.");
     }
     static SE_CommandRegistration sRegistration;
 };

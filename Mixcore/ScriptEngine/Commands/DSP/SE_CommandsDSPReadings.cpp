@@ -188,13 +188,14 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("DumpDSPMemory S1 N S2 S3 S4",
-                     "Trace the memory of type S2, of the DSP called S1, number N,");
-        SE_WordsHelp("", "from the address S3 and over S4 24 bits words.");
-        SE_WordsHelp("", "S1 is \"Master\", \"Slave\", \"Channel\", \"FX Return\", \"Output\", "
-                         "\"Output Helper\", \"Graphic EQ\" or \"all\".");
-        SE_WordsHelp("", "N is a DSP number, or 0 for all DSP's of that type.");
-        SE_WordsHelp("", "S3 & S4 may be integer values, or hex values if they start with 'x' or "
+        SE_WriteHelpLine("DumpDSPMemory S1 N S2 S3 S4",
+                         "Trace the memory of type S2, of the DSP called S1, number N,");
+        SE_WriteHelpLine("", "from the address S3 and over S4 24 bits words.");
+        SE_WriteHelpLine("", "S1 is \"Master\", \"Slave\", \"Channel\", \"FX Return\", \"Output\", "
+                             "\"Output Helper\", \"Graphic EQ\" or \"all\".");
+        SE_WriteHelpLine("", "N is a DSP number, or 0 for all DSP's of that type.");
+        SE_WriteHelpLine("",
+                         "S3 & S4 may be integer values, or hex values if they start with 'x' or "
                          "'0x'.");
     }
     static SE_CommandRegistration sRegistration;
@@ -339,14 +340,14 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetMeterValue S1 N S2 V", "Get the peak meter value for side S2 of strip "
-                                                "number N of type S1 in variable V.");
-        SE_WordsHelp("", "S1 is \"channel\", \"fx\", \"aux\", \"zk\", \"matrix\", \"group\", "
-                         "\"main\", \"pfl\" or \"solo\".");
-        SE_WordsHelp("", "\"pfl\" and \"solo\" are equivalent.");
-        SE_WordsHelp("", "N is a strip number. For PFL, this is ignored.");
-        SE_WordsHelp("", "S2 is the side, \"l\" or \"r\", 1 or 2.");
-        SE_WordsHelp("", "V is the variable the result will be stored in.");
+        SE_WriteHelpLine("GetMeterValue S1 N S2 V", "Get the peak meter value for side S2 of strip "
+                                                    "number N of type S1 in variable V.");
+        SE_WriteHelpLine("", "S1 is \"channel\", \"fx\", \"aux\", \"zk\", \"matrix\", \"group\", "
+                             "\"main\", \"pfl\" or \"solo\".");
+        SE_WriteHelpLine("", "\"pfl\" and \"solo\" are equivalent.");
+        SE_WriteHelpLine("", "N is a strip number. For PFL, this is ignored.");
+        SE_WriteHelpLine("", "S2 is the side, \"l\" or \"r\", 1 or 2.");
+        SE_WriteHelpLine("", "V is the variable the result will be stored in.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -377,19 +378,16 @@ public:
     bool Execute() override
     {
         // Every differing field is written to the DSP again and warned about.
-        const int32_t differences =
-            CME_Manager::GetInstanceIfMade()
-                ? CME_ImageTypes::CheckImages(&CME_ConfigInfo::sActualConfiguration)
-                : CME_ImageTypes::CheckImages(nullptr);
+        const int32_t differences = CME_CheckMasterImage();
         if (HasWord(1))
             Result(1).SetNumber(differences);
         return true;
     }
     static void Help()
     {
-        SE_WordsHelp("CheckLumoAndDSPParamValues [V]",
-                     "Load & compare param values between Lumo & Master DSP representation.");
-        SE_WordsHelp("", "V is the number of differences.");
+        SE_WriteHelpLine("CheckLumoAndDSPParamValues [V]",
+                         "Load & compare param values between Lumo & Master DSP representation.");
+        SE_WriteHelpLine("", "V is the number of differences.");
     }
     static SE_CommandRegistration sRegistration;
 };

@@ -89,8 +89,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetNumberPatchPoints S V",
-                     "Get number of patch points available of type S in variable V.");
+        SE_WriteHelpLine("GetNumberPatchPoints S V",
+                         "Get number of patch points available of type S in variable V.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -142,13 +142,14 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("PatchInput S1 N1 S2 N2 S3 B", "Add or remove patch point for an input.");
-        SE_WordsHelp("", "S1 is \"Stage1\", \"Stage2\", \"FOH\", \"FOHMisc\" or \"Trackmill\".");
-        SE_WordsHelp("", "N1 is the input number.");
-        SE_WordsHelp("", "S2 is \"channel\" or \"fx\".");
-        SE_WordsHelp("", "N2 is the channel or fx number.");
-        SE_WordsHelp("", "S3 is the side, \"l\" or \"r\", 1 or 2.");
-        SE_WordsHelp("", cPatchLine);
+        SE_WriteHelpLine("PatchInput S1 N1 S2 N2 S3 B", "Add or remove patch point for an input.");
+        SE_WriteHelpLine("",
+                         "S1 is \"Stage1\", \"Stage2\", \"FOH\", \"FOHMisc\" or \"Trackmill\".");
+        SE_WriteHelpLine("", "N1 is the input number.");
+        SE_WriteHelpLine("", "S2 is \"channel\" or \"fx\".");
+        SE_WriteHelpLine("", "N2 is the channel or fx number.");
+        SE_WriteHelpLine("", "S3 is the side, \"l\" or \"r\", 1 or 2.");
+        SE_WriteHelpLine("", cPatchLine);
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -218,14 +219,15 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("PatchOutput S1 N1 S2 S3 N2 B", "Add or remove patch point for an output.");
-        SE_WordsHelp("", "S1 is \"aux\", \"zk\", \"matrix\", \"group\" or \"main\".");
-        SE_WordsHelp("", "For monitors, use S1 = \"main\" and strip number N1 = 4.");
-        SE_WordsHelp("", "N1 is the output strip number.");
-        SE_WordsHelp("", cPatchSideLine);
-        SE_WordsHelp("", cGroupsLine);
-        SE_WordsHelp("", "N2 is the output number.");
-        SE_WordsHelp("", cPatchLine);
+        SE_WriteHelpLine("PatchOutput S1 N1 S2 S3 N2 B",
+                         "Add or remove patch point for an output.");
+        SE_WriteHelpLine("", "S1 is \"aux\", \"zk\", \"matrix\", \"group\" or \"main\".");
+        SE_WriteHelpLine("", "For monitors, use S1 = \"main\" and strip number N1 = 4.");
+        SE_WriteHelpLine("", "N1 is the output strip number.");
+        SE_WriteHelpLine("", cPatchSideLine);
+        SE_WriteHelpLine("", cGroupsLine);
+        SE_WriteHelpLine("", "N2 is the output number.");
+        SE_WriteHelpLine("", cPatchLine);
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -283,14 +285,16 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("PatchDirect S1 N1 S2 S3 S4 N2 B", "Add or remove patch point for an input.");
-        SE_WordsHelp("", cPatchStripLine);
-        SE_WordsHelp("", "N1 is the output strip number.");
-        SE_WordsHelp("", cPatchSideLine);
-        SE_WordsHelp("", "S3 is the position, \"top\", \"pre\" or \"post\".");
-        SE_WordsHelp("", "S4 is \"Stage1\", \"Stage2\", \"FOH\", \"FOHMisc\" or \"Trackmill\".");
-        SE_WordsHelp("", "N2 is the output number.");
-        SE_WordsHelp("", cPatchLine);
+        SE_WriteHelpLine("PatchDirect S1 N1 S2 S3 S4 N2 B",
+                         "Add or remove patch point for an input.");
+        SE_WriteHelpLine("", cPatchStripLine);
+        SE_WriteHelpLine("", "N1 is the output strip number.");
+        SE_WriteHelpLine("", cPatchSideLine);
+        SE_WriteHelpLine("", "S3 is the position, \"top\", \"pre\" or \"post\".");
+        SE_WriteHelpLine("",
+                         "S4 is \"Stage1\", \"Stage2\", \"FOH\", \"FOHMisc\" or \"Trackmill\".");
+        SE_WriteHelpLine("", "N2 is the output number.");
+        SE_WriteHelpLine("", cPatchLine);
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -346,13 +350,13 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("PatchInsert S1 N1 S2 S3 N2 B", "Add or remove patch point for an input.");
-        SE_WordsHelp("", cPatchStripLine);
-        SE_WordsHelp("", "N1 is the output strip number.");
-        SE_WordsHelp("", cPatchSideLine);
-        SE_WordsHelp("", cGroupsLine);
-        SE_WordsHelp("", "N2 is the output number.");
-        SE_WordsHelp("", cPatchLine);
+        SE_WriteHelpLine("PatchInsert S1 N1 S2 S3 N2 B", "Add or remove patch point for an input.");
+        SE_WriteHelpLine("", cPatchStripLine);
+        SE_WriteHelpLine("", "N1 is the output strip number.");
+        SE_WriteHelpLine("", cPatchSideLine);
+        SE_WriteHelpLine("", cGroupsLine);
+        SE_WriteHelpLine("", "N2 is the output number.");
+        SE_WriteHelpLine("", cPatchLine);
     }
     static SE_CommandRegistration sRegistration;
 };

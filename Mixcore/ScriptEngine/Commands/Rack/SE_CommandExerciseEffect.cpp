@@ -87,9 +87,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("ExerciseEffect N1 [N2]",
-                     "Exercise all parameters of the effect in the rack slot N1.");
-        SE_WordsHelp("", "If the parameter is continuous, make N2 steps (10 by default).");
+        SE_WriteHelpLine("ExerciseEffect N1 [N2]",
+                         "Exercise all parameters of the effect in the rack slot N1.");
+        SE_WriteHelpLine("", "If the parameter is continuous, make N2 steps (10 by default).");
     }
     static SE_CommandRegistration sRegistration;
 

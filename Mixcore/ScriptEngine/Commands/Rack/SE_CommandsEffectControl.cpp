@@ -77,8 +77,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("TargetEffectControl N1 N2",
-                     "Make control N2 of N1th rack effect target of EffectControl commands.");
+        SE_WriteHelpLine("TargetEffectControl N1 N2",
+                         "Make control N2 of N1th rack effect target of EffectControl commands.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -117,8 +117,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetTargetEffectControl V1 [V2]",
-                     "Get targetted effect control infos. V1: effect number. V2: Control number.");
+        SE_WriteHelpLine(
+            "GetTargetEffectControl V1 [V2]",
+            "Get targetted effect control infos. V1: effect number. V2: Control number.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -138,8 +139,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetEffectControlCount V",
-                     "Returns number of controls of the targetted effect.");
+        SE_WriteHelpLine("GetEffectControlCount V",
+                         "Returns number of controls of the targetted effect.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -245,7 +246,7 @@ public:
     using SE_ControlChange::SE_ControlChange;
     static void Help()
     {
-        SE_WordsHelp("SetEffectControlValue N", "Set value of targetted control to N.");
+        SE_WriteHelpLine("SetEffectControlValue N", "Set value of targetted control to N.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -260,7 +261,7 @@ public:
     using SE_ControlChange::SE_ControlChange;
     static void Help()
     {
-        SE_WordsHelp("OffsetEffectControlValue N", "Offset value of targetted control by N.");
+        SE_WriteHelpLine("OffsetEffectControlValue N", "Offset value of targetted control by N.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -297,9 +298,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetEffectControlValue V1 [V2 V3]",
-                     "Get targetted control value. V1 is the numerical value.");
-        SE_WordsHelp("", "V2 is the short string value, V3 the long string value.");
+        SE_WriteHelpLine("GetEffectControlValue V1 [V2 V3]",
+                         "Get targetted control value. V1 is the numerical value.");
+        SE_WriteHelpLine("", "V2 is the short string value, V3 the long string value.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -339,9 +340,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetEffectControlInfo V1 [V2 V3]",
-                     "Get targetted control info. V1: control name.");
-        SE_WordsHelp("", "V2: control is discrete, V3: number of steps for discrete controls.");
+        SE_WriteHelpLine("GetEffectControlInfo V1 [V2 V3]",
+                         "Get targetted control info. V1: control name.");
+        SE_WriteHelpLine("", "V2: control is discrete, V3: number of steps for discrete controls.");
     }
     static SE_CommandRegistration sRegistration;
 };

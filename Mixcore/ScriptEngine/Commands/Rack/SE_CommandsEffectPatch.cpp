@@ -106,7 +106,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp(
+        SE_WriteHelpLine(
             "PatchBusFedEffect N1 S N2 T N3 B",
             "For the effect located at rack position N1, patch the outputs of master strip of "
             "type S and number N2 to the inputs of the effect, and patch the outputs of the "
@@ -198,8 +198,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("UnpatchEffect N", "Un-patch the inputs and outputs of the effect at rack "
-                                        "position N. If N is 0, un-patch all rack effects.");
+        SE_WriteHelpLine("UnpatchEffect N", "Un-patch the inputs and outputs of the effect at rack "
+                                            "position N. If N is 0, un-patch all rack effects.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -247,10 +247,12 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("InsertEffectOnStrip S N1 N2 N3",
-                     "Insert the rack effect N3 at the insert position N2 of the strip number N1 "
-                     "of type S.");
-        SE_WordsHelp("", "Note that the stem format of the effect must match the stem format of "
+        SE_WriteHelpLine(
+            "InsertEffectOnStrip S N1 N2 N3",
+            "Insert the rack effect N3 at the insert position N2 of the strip number N1 "
+            "of type S.");
+        SE_WriteHelpLine("",
+                         "Note that the stem format of the effect must match the stem format of "
                          "the strip.");
     }
     static SE_CommandRegistration sRegistration;
@@ -323,11 +325,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("InsertGEQOnStrip S N1 N2 [B]",
-                     "Insert a graphic EQ on the specified output strip.");
-        SE_WordsHelp("", "S is the output strip type. N1 is the output strip number.");
-        SE_WordsHelp("", "N2 is the index of the GEQ to be used. 0 for none.");
-        SE_WordsHelp("", "B is the in-circuit state of the GEQ. Enable by default.");
+        SE_WriteHelpLine("InsertGEQOnStrip S N1 N2 [B]",
+                         "Insert a graphic EQ on the specified output strip.");
+        SE_WriteHelpLine("", "S is the output strip type. N1 is the output strip number.");
+        SE_WriteHelpLine("", "N2 is the index of the GEQ to be used. 0 for none.");
+        SE_WriteHelpLine("", "B is the in-circuit state of the GEQ. Enable by default.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -364,12 +366,12 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetGEQ N1 B [N2 [N3 N4]]]", "Set the state of the N1-th graphic EQ.");
-        SE_WordsHelp("", "N1 is the index of the GEQ to be used.");
-        SE_WordsHelp("", "B is the in-circuit state of the GEQ.");
-        SE_WordsHelp("", "N2 is the output GEQ gain.");
-        SE_WordsHelp("", "N3 is the band index of the GEQ to be set. 0 for all bands.");
-        SE_WordsHelp("", "N4 is the gain of the band to be set. 0 by default.");
+        SE_WriteHelpLine("SetGEQ N1 B [N2 [N3 N4]]]", "Set the state of the N1-th graphic EQ.");
+        SE_WriteHelpLine("", "N1 is the index of the GEQ to be used.");
+        SE_WriteHelpLine("", "B is the in-circuit state of the GEQ.");
+        SE_WriteHelpLine("", "N2 is the output GEQ gain.");
+        SE_WriteHelpLine("", "N3 is the band index of the GEQ to be set. 0 for all bands.");
+        SE_WriteHelpLine("", "N4 is the gain of the band to be set. 0 by default.");
     }
     static SE_CommandRegistration sRegistration;
 

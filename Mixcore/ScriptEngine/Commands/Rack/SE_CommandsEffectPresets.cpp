@@ -113,8 +113,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("LoadEffectSettings N S1 S2",
-                     "Load settings of effect N in library S1 with the name S2.");
+        SE_WriteHelpLine("LoadEffectSettings N S1 S2",
+                         "Load settings of effect N in library S1 with the name S2.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -142,8 +142,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SaveEffectSettings N S1 S2",
-                     "Save settings of effect N in library S1 with the name S2.");
+        SE_WriteHelpLine("SaveEffectSettings N S1 S2",
+                         "Save settings of effect N in library S1 with the name S2.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -167,8 +167,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetEffectSettingsChangeCount N V",
-                     "Get in V settings change count for effect in rack slot N.");
+        SE_WriteHelpLine("GetEffectSettingsChangeCount N V",
+                         "Get in V settings change count for effect in rack slot N.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -221,9 +221,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("WaitEffectSettingsChanged N1 [N2 F]",
-                     "Wait for N1th effect's settings change count to differ from N2.");
-        SE_WordsHelp("", "Wait up to F seconds, if F specified, for ever otherwise.");
+        SE_WriteHelpLine("WaitEffectSettingsChanged N1 [N2 F]",
+                         "Wait for N1th effect's settings change count to differ from N2.");
+        SE_WriteHelpLine("", "Wait up to F seconds, if F specified, for ever otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 

@@ -80,8 +80,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetGDIObjectsCount V",
-                     "Returns in V the number of GDI objects used by Palisk.");
+        SE_WriteHelpLine("GetGDIObjectsCount V",
+                         "Returns in V the number of GDI objects used by Palisk.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -120,8 +120,9 @@ public:
     void Reset() override { mDeadline = 0; }
     static void Help()
     {
-        SE_WordsHelp("GetPHCPULoad V [F]", "Get the CPU load (0-100%) of Plug-In Host in V over F "
-                                           "seconds (0.1s by default).");
+        SE_WriteHelpLine("GetPHCPULoad V [F]",
+                         "Get the CPU load (0-100%) of Plug-In Host in V over F "
+                         "seconds (0.1s by default).");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -187,10 +188,10 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetPHMemoryUsage V1 [V2 V3 V4]",
-                     "Get the Plug-In Host's current memory usage information in KB.");
-        SE_WordsHelp("", "V1 is the current memory usage, V2 the peak memory usage.");
-        SE_WordsHelp("", "V3 is the current pagefile usage, V4 the peak pagefile usage.");
+        SE_WriteHelpLine("GetPHMemoryUsage V1 [V2 V3 V4]",
+                         "Get the Plug-In Host's current memory usage information in KB.");
+        SE_WriteHelpLine("", "V1 is the current memory usage, V2 the peak memory usage.");
+        SE_WriteHelpLine("", "V3 is the current pagefile usage, V4 the peak pagefile usage.");
     }
     static SE_CommandRegistration sRegistration;
 };

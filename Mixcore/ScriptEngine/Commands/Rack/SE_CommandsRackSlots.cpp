@@ -93,7 +93,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetRackSize V", "Returns the max number of effects in the rack.");
+        SE_WriteHelpLine("GetRackSize V", "Returns the max number of effects in the rack.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -113,7 +113,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetEffectTypeCount V", "Returns the max number of effects in the rack.");
+        SE_WriteHelpLine("GetEffectTypeCount V", "Returns the max number of effects in the rack.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -156,13 +156,13 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetEffectTypeProperties N V1 V2 V3 V4 V5",
-                     "Get the properties of the effect type N:");
-        SE_WordsHelp("", "V1 is 1 if the effect is available, 0 otherwise.");
-        SE_WordsHelp("", "V2 is the effect name.");
-        SE_WordsHelp("", "V3 is the product name.");
-        SE_WordsHelp("", "V4 is the number of input channels.");
-        SE_WordsHelp("", "V5 is the number of output channels.");
+        SE_WriteHelpLine("GetEffectTypeProperties N V1 V2 V3 V4 V5",
+                         "Get the properties of the effect type N:");
+        SE_WriteHelpLine("", "V1 is 1 if the effect is available, 0 otherwise.");
+        SE_WriteHelpLine("", "V2 is the effect name.");
+        SE_WriteHelpLine("", "V3 is the product name.");
+        SE_WriteHelpLine("", "V4 is the number of input channels.");
+        SE_WriteHelpLine("", "V5 is the number of output channels.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -200,7 +200,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp(
+        SE_WriteHelpLine(
             "FindEffect V S N1 N2",
             "Get in V the effect number of the effect named S with N1 inputs and N2 outputs.");
     }
@@ -224,7 +224,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetEffectState N V", "Returns the state of the Nth rack's effect.");
+        SE_WriteHelpLine("GetEffectState N V", "Returns the state of the Nth rack's effect.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -245,7 +245,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetEffectType N V", "Returns the type index of the rack's effect N.");
+        SE_WriteHelpLine("GetEffectType N V", "Returns the type index of the rack's effect N.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -272,7 +272,7 @@ public:
     using SE_EffectFlagQuery::SE_EffectFlagQuery;
     static void Help()
     {
-        SE_WordsHelp("IsEffectBypass N V", "Returns in V the bypass state of rack's effect N.");
+        SE_WriteHelpLine("IsEffectBypass N V", "Returns in V the bypass state of rack's effect N.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -287,7 +287,8 @@ public:
     using SE_EffectFlagQuery::SE_EffectFlagQuery;
     static void Help()
     {
-        SE_WordsHelp("IsEffectActive N V", "Returns in V the active state of the rack's effect N.");
+        SE_WriteHelpLine("IsEffectActive N V",
+                         "Returns in V the active state of the rack's effect N.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -327,7 +328,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetEffectType N1 N2", "Load the rack's effect N1 with the effect type N2.");
+        SE_WriteHelpLine("SetEffectType N1 N2",
+                         "Load the rack's effect N1 with the effect type N2.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -378,7 +380,7 @@ public:
     using SE_EffectFlagSetter::SE_EffectFlagSetter;
     static void Help()
     {
-        SE_WordsHelp("SetEffectBypass N B", "Set bypass the rack's effect number N to B.");
+        SE_WriteHelpLine("SetEffectBypass N B", "Set bypass the rack's effect number N to B.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -393,8 +395,8 @@ public:
     using SE_EffectFlagSetter::SE_EffectFlagSetter;
     static void Help()
     {
-        SE_WordsHelp("SetEffectActive N B",
-                     "Make the rack's effect N active if B is true, inactive otherwise.");
+        SE_WriteHelpLine("SetEffectActive N B",
+                         "Make the rack's effect N active if B is true, inactive otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -418,7 +420,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("DisplayEffect N", "Show the rack's Nth effect, 0 for none.");
+        SE_WriteHelpLine("DisplayEffect N", "Show the rack's Nth effect, 0 for none.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -438,8 +440,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetDisplayedEffect V",
-                     "Return in V the number of the displayed effect, 0 if none.");
+        SE_WriteHelpLine("GetDisplayedEffect V",
+                         "Return in V the number of the displayed effect, 0 if none.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -473,7 +475,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("MoveRackEffect N1 N2", "Move effect in rack slot N1 to rack slot N2.");
+        SE_WriteHelpLine("MoveRackEffect N1 N2", "Move effect in rack slot N1 to rack slot N2.");
     }
     static SE_CommandRegistration sRegistration;
 };

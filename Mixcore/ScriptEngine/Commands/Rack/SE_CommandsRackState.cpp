@@ -91,7 +91,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("Rack B", "Turn on the Rack if B is true, turn it off otherwise.");
+        SE_WriteHelpLine("Rack B", "Turn on the Rack if B is true, turn it off otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -123,13 +123,15 @@ public:
     void Reset() override { mParsed = false; }
     static void Help()
     {
-        SE_WordsHelp("WaitForRackState S",
-                     "Pause the execution of the script until a specific rack state is reached.");
-        SE_WordsHelp("", "Valid values are: \"Ready\", \"Busy\", \"Off\", \"HardwareNotPresent\", "
+        SE_WriteHelpLine(
+            "WaitForRackState S",
+            "Pause the execution of the script until a specific rack state is reached.");
+        SE_WriteHelpLine("",
+                         "Valid values are: \"Ready\", \"Busy\", \"Off\", \"HardwareNotPresent\", "
                          "\"CantStartPalisk\", \"PaliskConstructing\", \"PaliskReconnecting\", "
                          "\"PaliskDestructing\", \"PaliskConnectionLost\", \"PaliskDied\".");
-        SE_WordsHelp("", "The value \"Active\" will expect any active state, while the value "
-                         "\"Inactive\" will expect any inactive state.");
+        SE_WriteHelpLine("", "The value \"Active\" will expect any active state, while the value "
+                             "\"Inactive\" will expect any inactive state.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -153,7 +155,10 @@ public:
         Result(1).SetText(RackStateName());
         return true;
     }
-    static void Help() { SE_WordsHelp("GetRackState V", "Returns the exact state of the rack."); }
+    static void Help()
+    {
+        SE_WriteHelpLine("GetRackState V", "Returns the exact state of the rack.");
+    }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_CommandGetRackState::sRegistration(
@@ -179,7 +184,7 @@ public:
     using SE_FlagQuery::SE_FlagQuery;
     static void Help()
     {
-        SE_WordsHelp("IsRackActive V", "Returns 1 if the rack is active, 0 otherwise.");
+        SE_WriteHelpLine("IsRackActive V", "Returns 1 if the rack is active, 0 otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -203,7 +208,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("ConfigMode B", "Enter config mode if B is true, exit otherwise.");
+        SE_WriteHelpLine("ConfigMode B", "Enter config mode if B is true, exit otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -219,7 +224,7 @@ public:
     using SE_FlagQuery::SE_FlagQuery;
     static void Help()
     {
-        SE_WordsHelp("IsConfigMode V", "Returns 1 if in config mode, 0 otherwise.");
+        SE_WriteHelpLine("IsConfigMode V", "Returns 1 if in config mode, 0 otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -234,7 +239,7 @@ public:
     using SE_FlagQuery::SE_FlagQuery;
     static void Help()
     {
-        SE_WordsHelp("IsStandAloneMode V", "Returns 1 if in standalone mode, 0 otherwise.");
+        SE_WriteHelpLine("IsStandAloneMode V", "Returns 1 if in standalone mode, 0 otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -247,7 +252,10 @@ class SE_CommandIsXPEmbedded : public SE_FlagQuery<&LS_Startel::IsXPEmbedded>
 {
 public:
     using SE_FlagQuery::SE_FlagQuery;
-    static void Help() { SE_WordsHelp("IsXPEmbedded V", "Returns 1 if XP Embedded, 0 otherwise."); }
+    static void Help()
+    {
+        SE_WriteHelpLine("IsXPEmbedded V", "Returns 1 if XP Embedded, 0 otherwise.");
+    }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_CommandIsXPEmbedded::sRegistration(

@@ -60,8 +60,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetTapTempo N [S]", "Set the Tap Tempo to N, using the unit S, S being "
-                                          "\"BPM\" (default) or \"ms\".");
+        SE_WriteHelpLine("SetTapTempo N [S]", "Set the Tap Tempo to N, using the unit S, S being "
+                                              "\"BPM\" (default) or \"ms\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -96,8 +96,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetTapTempo V [S]", "Get the Tap Tempo in V, using the unit S, S being "
-                                          "\"BPM\" (default) or \"ms\".");
+        SE_WriteHelpLine("GetTapTempo V [S]", "Get the Tap Tempo in V, using the unit S, S being "
+                                              "\"BPM\" (default) or \"ms\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -116,7 +116,7 @@ public:
             operations->TapTempo();
         return true;
     }
-    static void Help() { SE_WordsHelp("TapTempoTick", "Generate a Tap Tempo event."); }
+    static void Help() { SE_WriteHelpLine("TapTempoTick", "Generate a Tap Tempo event."); }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_TapTempoTick::sRegistration("TapTempoTick", cTapTempoCategory,
@@ -136,7 +136,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("EnableTapTempo B", "The value of B turns Tap Tempo generation on or off.");
+        SE_WriteHelpLine("EnableTapTempo B",
+                         "The value of B turns Tap Tempo generation on or off.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -158,7 +159,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetTapTempoState B", "B indicates whether or not Tap Tempo is enabled.");
+        SE_WriteHelpLine("GetTapTempoState B", "B indicates whether or not Tap Tempo is enabled.");
     }
     static SE_CommandRegistration sRegistration;
 };

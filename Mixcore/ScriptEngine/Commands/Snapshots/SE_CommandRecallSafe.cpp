@@ -61,10 +61,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetRecallSafe S1 N S2 B", "Set to B the state of recall safe category S2 for "
-                                                "the Nth strip of type S1.");
-        SE_WordsHelp("", "S1 is a strip type, or \"all\", or \"inputs\" or \"outputs\".");
-        SE_WordsHelp("", "N is a strip number, or 0 for all strips of that type.");
+        SE_WriteHelpLine("SetRecallSafe S1 N S2 B",
+                         "Set to B the state of recall safe category S2 for "
+                         "the Nth strip of type S1.");
+        SE_WriteHelpLine("", "S1 is a strip type, or \"all\", or \"inputs\" or \"outputs\".");
+        SE_WriteHelpLine("", "N is a strip number, or 0 for all strips of that type.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -98,8 +99,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetRecallSafe S1 N S2 V", "Get in V the status of recall safe category S2 "
-                                                "for the Nth strip of type S1.");
+        SE_WriteHelpLine("GetRecallSafe S1 N S2 V",
+                         "Get in V the status of recall safe category S2 "
+                         "for the Nth strip of type S1.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -158,8 +160,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetControlRecallSafe S1 N S2 V", "Get in V the status of recall safe of "
-                                                       "control S2 for the Nth strip of type S1.");
+        SE_WriteHelpLine("GetControlRecallSafe S1 N S2 V",
+                         "Get in V the status of recall safe of "
+                         "control S2 for the Nth strip of type S1.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -221,7 +224,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetRecallSafeOn B", "Enable or disable recall safe according to B.");
+        SE_WriteHelpLine("SetRecallSafeOn B", "Enable or disable recall safe according to B.");
     }
     static SE_CommandRegistration sRegistration;
 };

@@ -44,8 +44,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetSnapshotCount V [B]", "Get the number of snapshots in V.");
-        SE_WordsHelp("", "If B is specifed and is 0, return number of backup snapshots.");
+        SE_WriteHelpLine("GetSnapshotCount V [B]", "Get the number of snapshots in V.");
+        SE_WriteHelpLine("", "If B is specifed and is 0, return number of backup snapshots.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -72,9 +72,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("FindSnapshotByName S V [B]",
-                     "Return in V the number of the first snapshot called S.");
-        SE_WordsHelp("", "If B is specifed and is 0, find in backup list. 0 means not found.");
+        SE_WriteHelpLine("FindSnapshotByName S V [B]",
+                         "Return in V the number of the first snapshot called S.");
+        SE_WriteHelpLine("", "If B is specifed and is 0, find in backup list. 0 means not found.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -111,8 +111,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetSnapshotName N V [B]", "Get the N-th snapshot's name in V.");
-        SE_WordsHelp("", "If B is specifed and is 0, use backup snapshot list.");
+        SE_WriteHelpLine("GetSnapshotName N V [B]", "Get the N-th snapshot's name in V.");
+        SE_WriteHelpLine("", "If B is specifed and is 0, use backup snapshot list.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -154,11 +154,11 @@ using SE_SetSnapshotComment = SE_SetSnapshotText<eSE_SnapshotRecord_SetComment>;
 
 void HelpSetName()
 {
-    SE_WordsHelp("SetSnapshotName N S", "Set the name of the snapshot N to S.");
+    SE_WriteHelpLine("SetSnapshotName N S", "Set the name of the snapshot N to S.");
 }
 void HelpSetComment()
 {
-    SE_WordsHelp("SetSnapshotComment N S", "Set the comment of the snapshot N to S.");
+    SE_WriteHelpLine("SetSnapshotComment N S", "Set the comment of the snapshot N to S.");
 }
 const SE_CommandRegistration cTextRegistrations[] = {
     {"SetSnapshotName", cSE_SnapshotCategory, &SE_SetSnapshotName::Create, &HelpSetName, nullptr},
@@ -185,7 +185,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetSnapshotComment N V", "Get the N-th snapshot's comment in V.");
+        SE_WriteHelpLine("GetSnapshotComment N V", "Get the N-th snapshot's comment in V.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -206,7 +206,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetSnapshotXFadeTime N V", "Get the N-th snapshot's X-fade time in V.");
+        SE_WriteHelpLine("GetSnapshotXFadeTime N V", "Get the N-th snapshot's X-fade time in V.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -236,16 +236,17 @@ using SE_RemovePlugInFromSnapshot = SE_SnapshotValueRecord<eSE_SnapshotRecord_Re
 
 void HelpSetXFade()
 {
-    SE_WordsHelp("SetSnapshotXFadeTime N1 N2", "Set the X-fade time of the snapshot N1 to N2.");
+    SE_WriteHelpLine("SetSnapshotXFadeTime N1 N2", "Set the X-fade time of the snapshot N1 to N2.");
 }
 void HelpAddPlugIn()
 {
-    SE_WordsHelp("AddPlugInToSnapshot N1 N2", "Add the settings of Plug-In N2 to the snapshot N1.");
+    SE_WriteHelpLine("AddPlugInToSnapshot N1 N2",
+                     "Add the settings of Plug-In N2 to the snapshot N1.");
 }
 void HelpRemovePlugIn()
 {
-    SE_WordsHelp("RemovePlugInFromSnapshot N1 N2",
-                 "Remove the settings of Plug-In N2 from the snapshot N1.");
+    SE_WriteHelpLine("RemovePlugInFromSnapshot N1 N2",
+                     "Remove the settings of Plug-In N2 from the snapshot N1.");
 }
 const SE_CommandRegistration cValueRegistrations[] = {
     {"SetSnapshotXFadeTime", cSE_SnapshotCategory,
@@ -281,9 +282,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetSnapshotTimeCode N V1 V2 V3 V4",
-                     "Get the N-th snapshot's time code in V1 (hours),");
-        SE_WordsHelp("", "V2 (minutes), V3 (seconds) and V4 (frames).");
+        SE_WriteHelpLine("GetSnapshotTimeCode N V1 V2 V3 V4",
+                         "Get the N-th snapshot's time code in V1 (hours),");
+        SE_WriteHelpLine("", "V2 (minutes), V3 (seconds) and V4 (frames).");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -305,8 +306,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetTimeCode V1 V2 V3 V4", "Get current time code in V1 (hours),");
-        SE_WordsHelp("", "V2 (minutes), V3 (seconds) and V4 (frames).");
+        SE_WriteHelpLine("GetTimeCode V1 V2 V3 V4", "Get current time code in V1 (hours),");
+        SE_WriteHelpLine("", "V2 (minutes), V3 (seconds) and V4 (frames).");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -336,9 +337,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetSnapshotTimeCode N1 N2 N3 N4 N5",
-                     "Set the time code of the N1-th snapshot to N2 hours,");
-        SE_WordsHelp("", "N3 minutes, N4 seconds and N5 frames.");
+        SE_WriteHelpLine("SetSnapshotTimeCode N1 N2 N3 N4 N5",
+                         "Set the time code of the N1-th snapshot to N2 hours,");
+        SE_WriteHelpLine("", "N3 minutes, N4 seconds and N5 frames.");
     }
     static SE_CommandRegistration sRegistration;
 

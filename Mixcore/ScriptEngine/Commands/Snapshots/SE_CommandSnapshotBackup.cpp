@@ -51,7 +51,10 @@ public:
     }
     // A script that makes the whole backup starts, stops and resumes without one.
     void Reset() override { sBackupSnapshotList.reset(); }
-    static void Help() { SE_WordsHelp("BackupSnapshotList", "Backup the current snapshot list."); }
+    static void Help()
+    {
+        SE_WriteHelpLine("BackupSnapshotList", "Backup the current snapshot list.");
+    }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration
@@ -88,9 +91,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("BackupSnapshot N1 [N2]", "Backup snaphost N1 to backup snapshot list.");
-        SE_WordsHelp("", "If N2 is specified, use backup list's N2th snapshot, other otherwise "
-                         "use N1th.");
+        SE_WriteHelpLine("BackupSnapshot N1 [N2]", "Backup snaphost N1 to backup snapshot list.");
+        SE_WriteHelpLine("", "If N2 is specified, use backup list's N2th snapshot, other otherwise "
+                             "use N1th.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -138,9 +141,10 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RestoreSnapshot N1 [N2]", "Restore snaphost N1 from backup snapshot list.");
-        SE_WordsHelp("", "If N2 is specified, use backup list's N2th snapshot, other otherwise "
-                         "use N1th.");
+        SE_WriteHelpLine("RestoreSnapshot N1 [N2]",
+                         "Restore snaphost N1 from backup snapshot list.");
+        SE_WriteHelpLine("", "If N2 is specified, use backup list's N2th snapshot, other otherwise "
+                             "use N1th.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -181,9 +185,10 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RecallBackupSnapshot N",
-                     "Select & recall the snapshot number N. Snapshot selection is unchanged.");
-        SE_WordsHelp("", "Online or offline, depending on the last ForceOnlineChanges command.");
+        SE_WriteHelpLine("RecallBackupSnapshot N",
+                         "Select & recall the snapshot number N. Snapshot selection is unchanged.");
+        SE_WriteHelpLine("",
+                         "Online or offline, depending on the last ForceOnlineChanges command.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -208,10 +213,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RecallAllBackupSnapshot N",
-                     "Select & recall the snapshot number N. Snapshot selection is unchanged.");
-        SE_WordsHelp("", "Online or offline, depending on the last ForceOnlineChanges command.");
-        SE_WordsHelp("", "Recall all data, regardless of scope & recall safe settings.");
+        SE_WriteHelpLine("RecallAllBackupSnapshot N",
+                         "Select & recall the snapshot number N. Snapshot selection is unchanged.");
+        SE_WriteHelpLine("",
+                         "Online or offline, depending on the last ForceOnlineChanges command.");
+        SE_WriteHelpLine("", "Recall all data, regardless of scope & recall safe settings.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -253,7 +259,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("LoadSnapshots S1 S2", "Load snapshots of show S2 from the show folder S1.");
+        SE_WriteHelpLine("LoadSnapshots S1 S2",
+                         "Load snapshots of show S2 from the show folder S1.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -295,10 +302,10 @@ public:
     void Reset() override { sStoredStates.clear(); }
     static void Help()
     {
-        SE_WordsHelp("StoreState S [N]", "Store snapshotable state under the name S.");
-        SE_WordsHelp("", "N is -1 to store all racks slots.");
-        SE_WordsHelp("", "N is 0 to store no racks slots.");
-        SE_WordsHelp("", "N > 0 to store the Nth rack slot.");
+        SE_WriteHelpLine("StoreState S [N]", "Store snapshotable state under the name S.");
+        SE_WriteHelpLine("", "N is -1 to store all racks slots.");
+        SE_WriteHelpLine("", "N is 0 to store no racks slots.");
+        SE_WriteHelpLine("", "N > 0 to store the Nth rack slot.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -328,7 +335,7 @@ public:
     void Reset() override { sStoredStates.clear(); }
     static void Help()
     {
-        SE_WordsHelp("RecallState S", "Recall snapshotable state stored under the name S.");
+        SE_WriteHelpLine("RecallState S", "Recall snapshotable state stored under the name S.");
     }
     static SE_CommandRegistration sRegistration;
 };

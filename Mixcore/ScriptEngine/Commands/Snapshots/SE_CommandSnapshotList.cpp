@@ -74,7 +74,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("MoveSnapshot N", "Move selected snapshot(s) to the position N1.");
+        SE_WriteHelpLine("MoveSnapshot N", "Move selected snapshot(s) to the position N1.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -115,8 +115,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SelectSnapshot N", "Select the snapshot N. Use 0 to unselect all snapshots.");
-        SE_WordsHelp("SelectSnapshot N1 N2", "Select the snapshots N1 to N2.");
+        SE_WriteHelpLine("SelectSnapshot N",
+                         "Select the snapshot N. Use 0 to unselect all snapshots.");
+        SE_WriteHelpLine("SelectSnapshot N1 N2", "Select the snapshots N1 to N2.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -140,8 +141,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetNextSelectedSnapshot V",
-                     "Get in V the number of the next selected snapshot after the snapshot V.");
+        SE_WriteHelpLine("GetNextSelectedSnapshot V",
+                         "Get in V the number of the next selected snapshot after the snapshot V.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -167,11 +168,11 @@ using SE_GetTargetSnapshot = SE_ReadCurrentSnapshot<false>;
 
 void HelpGetCurrent()
 {
-    SE_WordsHelp("GetCurrentSnapshot V", "Returns in V the number of the current snapshot.");
+    SE_WriteHelpLine("GetCurrentSnapshot V", "Returns in V the number of the current snapshot.");
 }
 void HelpGetTarget()
 {
-    SE_WordsHelp("GetTargetSnapshot V", "Get in V the number of the targetted snapshot.");
+    SE_WriteHelpLine("GetTargetSnapshot V", "Get in V the number of the targetted snapshot.");
 }
 const SE_CommandRegistration cCurrentReaderRegistrations[] = {
     {"GetCurrentSnapshot", cSE_SnapshotCategory,
@@ -194,7 +195,7 @@ public:
             console->mCurrentSnapshot.RequestSetValue(DM_SnapshotTarget{number});
         return true;
     }
-    static void Help() { SE_WordsHelp("SetTargetSnapshot N", "Target the Nth snapshot."); }
+    static void Help() { SE_WriteHelpLine("SetTargetSnapshot N", "Target the Nth snapshot."); }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_SetTargetSnapshot::sRegistration(
@@ -215,9 +216,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetLastRecalledSnapshot V",
-                     "Get in V the number of the last recalled snapshot online or offline,");
-        SE_WordsHelp("", "depending on the last ForceOnlineChanges command.");
+        SE_WriteHelpLine("GetLastRecalledSnapshot V",
+                         "Get in V the number of the last recalled snapshot online or offline,");
+        SE_WriteHelpLine("", "depending on the last ForceOnlineChanges command.");
     }
     static SE_CommandRegistration sRegistration;
 };

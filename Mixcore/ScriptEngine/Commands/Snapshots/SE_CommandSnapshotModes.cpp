@@ -55,7 +55,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("EditMode S", "S is either \"begin\", \"Abs\", \"Rel\" or \"Cancel\".");
+        SE_WriteHelpLine("EditMode S", "S is either \"begin\", \"Abs\", \"Rel\" or \"Cancel\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -89,7 +89,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("PropagateMode S", "S is \"Begin\", \"End\", or \"Cancel\".");
+        SE_WriteHelpLine("PropagateMode S", "S is \"Begin\", \"End\", or \"Cancel\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -112,7 +112,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("PreviewMode B", "Enter Preview mode if B is true, exit otherwise.");
+        SE_WriteHelpLine("PreviewMode B", "Enter Preview mode if B is true, exit otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -133,7 +133,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("DisableSnapshotSystem B", "Disable if B is true, exit otherwise.");
+        SE_WriteHelpLine("DisableSnapshotSystem B", "Disable if B is true, exit otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -190,24 +190,24 @@ SE_Command* CreateQuery(const SE_Parameters& inWords)
 
 void HelpIsInEditMode()
 {
-    SE_WordsHelp("IsInEditMode V", "Returns 1 if Edit mode is active, 0 otherwise.");
+    SE_WriteHelpLine("IsInEditMode V", "Returns 1 if Edit mode is active, 0 otherwise.");
 }
 void HelpIsInPropagateMode()
 {
-    SE_WordsHelp("IsInPropagateMode V", "Returns 1 if Propagate mode is active, 0 otherwise.");
+    SE_WriteHelpLine("IsInPropagateMode V", "Returns 1 if Propagate mode is active, 0 otherwise.");
 }
 void HelpIsInPreviewMode()
 {
-    SE_WordsHelp("IsInPreviewMode V", "Returns 1 if Preview mode is active, 0 otherwise.");
+    SE_WriteHelpLine("IsInPreviewMode V", "Returns 1 if Preview mode is active, 0 otherwise.");
 }
 void HelpIsSnapshotSystemDisabled()
 {
-    SE_WordsHelp("IsSnapshotSystemDisabled V",
-                 "Returns 1 if the snapshot system is disabled, 0 otherwise.");
+    SE_WriteHelpLine("IsSnapshotSystemDisabled V",
+                     "Returns 1 if the snapshot system is disabled, 0 otherwise.");
 }
 void HelpIsRecallSafeOn()
 {
-    SE_WordsHelp("IsRecallSafeOn V", "Returns 1 if Recall Safe is on, 0 otherwise.");
+    SE_WriteHelpLine("IsRecallSafeOn V", "Returns 1 if Recall Safe is on, 0 otherwise.");
 }
 
 using SE_CommandIsInEditMode = SE_ModeQuery<&InEditMode>;

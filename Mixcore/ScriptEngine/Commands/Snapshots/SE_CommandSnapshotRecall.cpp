@@ -33,9 +33,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RecallSnapshot N",
-                     "Select & recall the snapshot number N. Snapshot selection is unchanged.");
-        SE_WordsHelp("", cOnlineOrOffline);
+        SE_WriteHelpLine("RecallSnapshot N",
+                         "Select & recall the snapshot number N. Snapshot selection is unchanged.");
+        SE_WriteHelpLine("", cOnlineOrOffline);
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -61,10 +61,10 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RecallAllSnapshot N",
-                     "Select & recall the snapshot number N. Snapshot selection is unchanged.");
-        SE_WordsHelp("", cOnlineOrOffline);
-        SE_WordsHelp("", "Recall all data, regardless of scope & recall safe settings.");
+        SE_WriteHelpLine("RecallAllSnapshot N",
+                         "Select & recall the snapshot number N. Snapshot selection is unchanged.");
+        SE_WriteHelpLine("", cOnlineOrOffline);
+        SE_WriteHelpLine("", "Recall all data, regardless of scope & recall safe settings.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -95,19 +95,20 @@ using SE_RecallPreviousSnapshot = SE_RecallByRecord<eSE_SnapshotRecord_RecallPre
 
 void HelpRecallSelected()
 {
-    SE_WordsHelp("RecallSelectedSnapshot", "Recall the selected snapshot(s) Online or offline, "
-                                           "depending on the last ForceOnlineChanges command.");
+    SE_WriteHelpLine("RecallSelectedSnapshot", "Recall the selected snapshot(s) Online or offline, "
+                                               "depending on the last ForceOnlineChanges command.");
 }
 void HelpRecallNext()
 {
-    SE_WordsHelp("RecallNextSnapshot", "Select & recall the next snapshot online or offline, "
-                                       "depending on the last ForceOnlineChanges command.");
+    SE_WriteHelpLine("RecallNextSnapshot", "Select & recall the next snapshot online or offline, "
+                                           "depending on the last ForceOnlineChanges command.");
 }
 void HelpRecallPrevious()
 {
-    SE_WordsHelp("RecallPreviousSnapshot",
-                 "Select & recall the previous snapshot online or offline, depending on the last "
-                 "ForceOnlineChanges command.");
+    SE_WriteHelpLine(
+        "RecallPreviousSnapshot",
+        "Select & recall the previous snapshot online or offline, depending on the last "
+        "ForceOnlineChanges command.");
 }
 const SE_CommandRegistration cRecallByRecordRegistrations[] = {
     {"RecallSelectedSnapshot", cSE_SnapshotCategory,
@@ -137,10 +138,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RecallSnapshotOnline N",
-                     "Recall the snapshot number N. Snapshot selection is unchanged. In Preview "
-                     "mode, affects the online (live) parameters, not the offline (previewed) "
-                     "parameters.");
+        SE_WriteHelpLine(
+            "RecallSnapshotOnline N",
+            "Recall the snapshot number N. Snapshot selection is unchanged. In Preview "
+            "mode, affects the online (live) parameters, not the offline (previewed) "
+            "parameters.");
     }
     static SE_CommandRegistration sRegistration;
 };

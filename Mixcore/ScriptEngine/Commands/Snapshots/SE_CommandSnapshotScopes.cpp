@@ -137,13 +137,13 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("ScopeType S",
-                     "Scope or unscope all control types. S is \"all\" or \"none\".");
-        SE_WordsHelp("ScopeType B [S*]", "Scope or unscope control types.");
-        SE_WordsHelp("", "B is false to remove from scope, true to add to current scope.");
-        SE_WordsHelp("", "S is \"fader\", \"mute\", \"eq\", \"dyn\", \"pan\", \"bus\", \"in\", "
-                         "\"out\", \"hw\", \"vca\", \"pre\", \"name\", \"matrix\", \"zk\", "
-                         "\"auxmon\", \"auxfx\", \"midi\" or \"plugin\".");
+        SE_WriteHelpLine("ScopeType S",
+                         "Scope or unscope all control types. S is \"all\" or \"none\".");
+        SE_WriteHelpLine("ScopeType B [S*]", "Scope or unscope control types.");
+        SE_WriteHelpLine("", "B is false to remove from scope, true to add to current scope.");
+        SE_WriteHelpLine("", "S is \"fader\", \"mute\", \"eq\", \"dyn\", \"pan\", \"bus\", \"in\", "
+                             "\"out\", \"hw\", \"vca\", \"pre\", \"name\", \"matrix\", \"zk\", "
+                             "\"auxmon\", \"auxfx\", \"midi\" or \"plugin\".");
     }
     static SE_Command* Create(const SE_Parameters& inWords)
     {
@@ -222,17 +222,17 @@ public:
             "S1 is \"channel\", \"fx\", \"aux\", \"zk\", \"matrix\", \"group\" or \"main\".";
         const char* kind =
             "S is \"channel\", \"fx\", \"aux\", \"zk\", \"matrix\", \"group\" or \"main\".";
-        SE_WordsHelp("ScopeStrip S", "Scope or unscope all strips. S is \"all\" or \"none\".");
-        SE_WordsHelp("ScopeStrip S1 S2", "Scope or unscope all strips of a kind.");
-        SE_WordsHelp("", kinds);
-        SE_WordsHelp("", "S2 is \"all\" or \"none\".");
-        SE_WordsHelp("ScopeStrip S N", "Scope a single strip of a kind, unscope all others.");
-        SE_WordsHelp("", kind);
-        SE_WordsHelp("", "N is a strip number.");
-        SE_WordsHelp("ScopeStrip S N B", "Add or remove a strip from current scope.");
-        SE_WordsHelp("", kind);
-        SE_WordsHelp("", "N is a strip number.");
-        SE_WordsHelp("", "B is false to remove, true to add to current scope.");
+        SE_WriteHelpLine("ScopeStrip S", "Scope or unscope all strips. S is \"all\" or \"none\".");
+        SE_WriteHelpLine("ScopeStrip S1 S2", "Scope or unscope all strips of a kind.");
+        SE_WriteHelpLine("", kinds);
+        SE_WriteHelpLine("", "S2 is \"all\" or \"none\".");
+        SE_WriteHelpLine("ScopeStrip S N", "Scope a single strip of a kind, unscope all others.");
+        SE_WriteHelpLine("", kind);
+        SE_WriteHelpLine("", "N is a strip number.");
+        SE_WriteHelpLine("ScopeStrip S N B", "Add or remove a strip from current scope.");
+        SE_WriteHelpLine("", kind);
+        SE_WriteHelpLine("", "N is a strip number.");
+        SE_WriteHelpLine("", "B is false to remove, true to add to current scope.");
     }
     static SE_CommandRegistration sRegistration;
 
@@ -283,8 +283,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetStripScope S N V",
-                     "Get in V a boolean saying if the Nth strip of type S is scoped.");
+        SE_WriteHelpLine("GetStripScope S N V",
+                         "Get in V a boolean saying if the Nth strip of type S is scoped.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -313,7 +313,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetTypeScope S V", "Get in V a boolean saying if control type S is scoped.");
+        SE_WriteHelpLine("GetTypeScope S V",
+                         "Get in V a boolean saying if control type S is scoped.");
     }
     static SE_CommandRegistration sRegistration;
 };

@@ -9,7 +9,7 @@ using SE_StripWordsCommand = SE_WordsCommand;
 
 inline void SE_StripHelp(const char* inSyntax, const char* inText)
 {
-    SE_WordsHelp(inSyntax, inText);
+    SE_WriteHelpLine(inSyntax, inText);
 }
 
 template <class TCommand, uint32_t tMinimum, uint32_t tMaximum, ESE_WordType... tKinds>

@@ -132,12 +132,13 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp(
+        SE_WriteHelpLine(
             "GetMeterValueFromCS S1 S2 N V",
             "On the control surface S1 (\"Kestro\", \"Sarvel\" or \"TN48\"), read in V the "
             "number of LEDs lit in the Nth meter of type S2 (\"input\", \"output\", "
             "\"mains\" or \"ACS\").");
-        SE_WordsHelp("", "For Kestro input meters, N designates the Nth input fader from left to "
+        SE_WriteHelpLine("",
+                         "For Kestro input meters, N designates the Nth input fader from left to "
                          "right, including sidecars in logical order.");
     }
     static SE_CommandRegistration sRegistration;

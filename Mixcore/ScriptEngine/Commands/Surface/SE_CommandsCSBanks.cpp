@@ -121,9 +121,10 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetFaderBank N1 N2", "Set the fader bank for the unit N1 to N2. N1 is 0 for "
-                                           "the main unit, or a sidecar number.");
-        SE_WordsHelp("", "N2 is 1 to 4, for the banks 'A' to 'D'.");
+        SE_WriteHelpLine("SetFaderBank N1 N2",
+                         "Set the fader bank for the unit N1 to N2. N1 is 0 for "
+                         "the main unit, or a sidecar number.");
+        SE_WriteHelpLine("", "N2 is 1 to 4, for the banks 'A' to 'D'.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -150,9 +151,10 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetFaderBank N V", "Get the fader bank for the unit N in V. N is 0 for the "
-                                         "main unit, or a sidecar number.");
-        SE_WordsHelp("", "V is 1 to 4, for the banks 'A' to 'D'.");
+        SE_WriteHelpLine("GetFaderBank N V",
+                         "Get the fader bank for the unit N in V. N is 0 for the "
+                         "main unit, or a sidecar number.");
+        SE_WriteHelpLine("", "V is 1 to 4, for the banks 'A' to 'D'.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -190,10 +192,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetFXReturnBank N1 N2",
-                     "Set the FX Return bank for the group N1 to N2. N1 is the FX Returns section "
-                     "number (1 or 2, for 1-8 or 9-16).");
-        SE_WordsHelp("", cFXReturnBankLine);
+        SE_WriteHelpLine(
+            "SetFXReturnBank N1 N2",
+            "Set the FX Return bank for the group N1 to N2. N1 is the FX Returns section "
+            "number (1 or 2, for 1-8 or 9-16).");
+        SE_WriteHelpLine("", cFXReturnBankLine);
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -220,11 +223,12 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetFXReturnBank N V",
-                     "Get the FX Return bank for the group N1 in V. N is the FX Returns section "
-                     "number (1 or 2, for 1-8 or 9-16).");
-        SE_WordsHelp("", "V is 0 if FX Returns are not active in the section, 1 for FX Returns "
-                         "1-8, or 2 for FX Returns 9-16.");
+        SE_WriteHelpLine(
+            "GetFXReturnBank N V",
+            "Get the FX Return bank for the group N1 in V. N is the FX Returns section "
+            "number (1 or 2, for 1-8 or 9-16).");
+        SE_WriteHelpLine("", "V is 0 if FX Returns are not active in the section, 1 for FX Returns "
+                             "1-8, or 2 for FX Returns 9-16.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -267,21 +271,24 @@ using SE_CommandAreEncodersLinked = SE_LinkGetter<&DM_EncodersAreLinked>;
 SE_CommandRegistration sSetFaderBanksLinked(
     "SetFaderBanksLinked", cSE_SurfaceCategory,
     &SE_CreateWordsCommand<SE_CommandSetFaderBanksLinked, 1, 1, cSE_Number>,
-    [] { SE_WordsHelp("SetFaderBanksLinked B", "Set fader banks linking to B."); }, nullptr);
+    [] { SE_WriteHelpLine("SetFaderBanksLinked B", "Set fader banks linking to B."); }, nullptr);
 SE_CommandRegistration sSetEncodersLinked(
     "SetEncodersLinked", cSE_SurfaceCategory,
     &SE_CreateWordsCommand<SE_CommandSetEncodersLinked, 1, 1, cSE_Number>,
-    [] { SE_WordsHelp("SetEncodersLinked B", "Set encoders linking to B."); }, nullptr);
+    [] { SE_WriteHelpLine("SetEncodersLinked B", "Set encoders linking to B."); }, nullptr);
 SE_CommandRegistration sAreFaderBanksLinked(
     "AreFaderBanksLinked", cSE_SurfaceCategory,
     &SE_CreateWordsCommand<SE_CommandAreFaderBanksLinked, 1, 1, cSE_Variable>,
-    []
-    { SE_WordsHelp("AreFaderBanksLinked V", "Returns 1 if fader banks are linked, 0 otherwise."); },
+    [] {
+        SE_WriteHelpLine("AreFaderBanksLinked V",
+                         "Returns 1 if fader banks are linked, 0 otherwise.");
+    },
     nullptr);
 SE_CommandRegistration sAreEncodersLinked(
     "AreEncodersLinked", cSE_SurfaceCategory,
     &SE_CreateWordsCommand<SE_CommandAreEncodersLinked, 1, 1, cSE_Variable>,
-    [] { SE_WordsHelp("AreEncodersLinked V", "Returns 1 if encoders are linked, 0 otherwise."); },
+    []
+    { SE_WriteHelpLine("AreEncodersLinked V", "Returns 1 if encoders are linked, 0 otherwise."); },
     nullptr);
 
 class SE_CommandSetGEQBank : public SE_WordsCommand
@@ -317,9 +324,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetGEQBank N",
-                     "Set the GEQ bank to N. Use 0 for none. Kestro has 4 banks of "
-                     "8 bands, Sarvel & TN48 have 2 banks of 16 bands (minus one).");
+        SE_WriteHelpLine("SetGEQBank N",
+                         "Set the GEQ bank to N. Use 0 for none. Kestro has 4 banks of "
+                         "8 bands, Sarvel & TN48 have 2 banks of 16 bands (minus one).");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -340,8 +347,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetGEQBank V",
-                     "Returns the GEQ bank number, between 0 and 4 for Kestro, 0 and 2 otherwise.");
+        SE_WriteHelpLine(
+            "GetGEQBank V",
+            "Returns the GEQ bank number, between 0 and 4 for Kestro, 0 and 2 otherwise.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -369,7 +377,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetChannelControl N", "Set channel control section (1 to 8).");
+        SE_WriteHelpLine("SetChannelControl N", "Set channel control section (1 to 8).");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -395,8 +403,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetChannelControl V",
-                     "Get in V the current channel control section, from 1 to 8.");
+        SE_WriteHelpLine("GetChannelControl V",
+                         "Get in V the current channel control section, from 1 to 8.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -437,9 +445,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("BankSafe N [B]", "Set or toggle the bank safe of the Nth input fader to B.");
-        SE_WordsHelp("", cBankSafeLine);
-        SE_WordsHelp("", "Note: this code does NOT handle FX Return safing. Use BankSafeStrip for "
+        SE_WriteHelpLine("BankSafe N [B]",
+                         "Set or toggle the bank safe of the Nth input fader to B.");
+        SE_WriteHelpLine("", cBankSafeLine);
+        SE_WriteHelpLine("",
+                         "Note: this code does NOT handle FX Return safing. Use BankSafeStrip for "
                          "that purpose.");
     }
     static SE_CommandRegistration sRegistration;
@@ -481,9 +491,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("BankSafeStrip S N [B]",
-                     "Set or toggle the bank safe of Nth strip of type S to B.");
-        SE_WordsHelp("", cBankSafeLine);
+        SE_WriteHelpLine("BankSafeStrip S N [B]",
+                         "Set or toggle the bank safe of Nth strip of type S to B.");
+        SE_WriteHelpLine("", cBankSafeLine);
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -512,9 +522,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetBankSafe N V", "Get the bank safe of the Nth input fader in V.");
-        SE_WordsHelp("", "V is 1 to 4 for the banks 'A' to 'D', 5 for FX Returns 1-8, 6 for FX "
-                         "Returns 9-16, or 0 for not active.");
+        SE_WriteHelpLine("GetBankSafe N V", "Get the bank safe of the Nth input fader in V.");
+        SE_WriteHelpLine("", "V is 1 to 4 for the banks 'A' to 'D', 5 for FX Returns 1-8, 6 for FX "
+                             "Returns 9-16, or 0 for not active.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -557,7 +567,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp(
+        SE_WriteHelpLine(
             "SpillStrip S [N]",
             "Spill the Nth strip of type S (\"VCA\", \"Group\" or \"none\" to end spill).");
     }
@@ -600,10 +610,12 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetCSLayoutStripOnBank N1 N2 V1 V2",
-                     "For CS layout bank N1 and physical strip N2, return the strip type name V1 "
-                     "and strip number V2 that is being displayed on that physical strip.");
-        SE_WordsHelp("", "The bank number N1 is 1 to 4 for banks 'A' to 'D', or 5 for the custom "
+        SE_WriteHelpLine(
+            "GetCSLayoutStripOnBank N1 N2 V1 V2",
+            "For CS layout bank N1 and physical strip N2, return the strip type name V1 "
+            "and strip number V2 that is being displayed on that physical strip.");
+        SE_WriteHelpLine("",
+                         "The bank number N1 is 1 to 4 for banks 'A' to 'D', or 5 for the custom "
                          "bank used for VCA and Group spill.");
     }
     static SE_CommandRegistration sRegistration;

@@ -100,8 +100,8 @@ SE_CommandRegistration sCSReset(
     &SE_CreateWordsCommand<SE_CommandCSReset, 0, 2, cSE_Number, cSE_Number>,
     []
     {
-        SE_WordsHelp("CSReset [N1 [N2]]", "Reset the CAN module N2 on the CAN bus N1.");
-        SE_WordsHelp("", cBusHelp);
+        SE_WriteHelpLine("CSReset [N1 [N2]]", "Reset the CAN module N2 on the CAN bus N1.");
+        SE_WriteHelpLine("", cBusHelp);
     },
     nullptr);
 SE_CommandRegistration sCSResetToBootSector(
@@ -109,9 +109,10 @@ SE_CommandRegistration sCSResetToBootSector(
     &SE_CreateWordsCommand<SE_CommandCSResetToBootSector, 0, 2, cSE_Number, cSE_Number>,
     []
     {
-        SE_WordsHelp("CSResetToBootSector [N1 [N2]]", "Reset the CAN module N2 on the CAN bus N1 "
-                                                      "and use only Boot Sector firmware.");
-        SE_WordsHelp("", cBusHelp);
+        SE_WriteHelpLine("CSResetToBootSector [N1 [N2]]",
+                         "Reset the CAN module N2 on the CAN bus N1 "
+                         "and use only Boot Sector firmware.");
+        SE_WriteHelpLine("", cBusHelp);
     },
     nullptr);
 
@@ -121,12 +122,13 @@ public:
     using SE_ModuleRequestCommand::SE_ModuleRequestCommand;
     static void Help()
     {
-        SE_WordsHelp("CSDownload S1 S2 [S3]",
-                     "Download the S1 firmware type for module S2.  S3 allows you to specify a "
-                     "non-standard firmware filename (file must be in .\\FirmwareEXE relative to "
-                     "Mixcore.exe).");
-        SE_WordsHelp("", "S1 can be: \"Boot\", \"Main\", or \"Fader\".");
-        SE_WordsHelp("", (Cmn_String("S2 can be: ") + cModuleList).c_str());
+        SE_WriteHelpLine(
+            "CSDownload S1 S2 [S3]",
+            "Download the S1 firmware type for module S2.  S3 allows you to specify a "
+            "non-standard firmware filename (file must be in .\\FirmwareEXE relative to "
+            "Mixcore.exe).");
+        SE_WriteHelpLine("", "S1 can be: \"Boot\", \"Main\", or \"Fader\".");
+        SE_WriteHelpLine("", (Cmn_String("S2 can be: ") + cModuleList).c_str());
     }
     static SE_CommandRegistration sRegistration;
 
@@ -193,8 +195,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("CSTest S", "Activate/deactivate CS tests. S can be \"None\", \"CANTest1\", "
-                                 "or \"CANTest2\".");
+        SE_WriteHelpLine("CSTest S",
+                         "Activate/deactivate CS tests. S can be \"None\", \"CANTest1\", "
+                         "or \"CANTest2\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -216,8 +219,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("CSMonitorChanges B",
-                     "Start (true) or stop (false) detection of any change for any module.");
+        SE_WriteHelpLine("CSMonitorChanges B",
+                         "Start (true) or stop (false) detection of any change for any module.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -243,10 +246,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("WaitForModule S",
-                     "Wait for the module(s) named S is ready. Valid names are:");
-        SE_WordsHelp("", cModuleList);
-        SE_WordsHelp("", "Using \"Stage\", \"ZKRack\", or any ZK waits for that module to appear "
+        SE_WriteHelpLine("WaitForModule S",
+                         "Wait for the module(s) named S is ready. Valid names are:");
+        SE_WriteHelpLine("", cModuleList);
+        SE_WriteHelpLine("",
+                         "Using \"Stage\", \"ZKRack\", or any ZK waits for that module to appear "
                          "on either side 1 or side 2.");
     }
     static SE_CommandRegistration sRegistration;
@@ -275,8 +279,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("IsModulePresent S V",
-                     "Tell in V if the module(s) S is(are) currently detected.");
+        SE_WriteHelpLine("IsModulePresent S V",
+                         "Tell in V if the module(s) S is(are) currently detected.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -306,14 +310,14 @@ public:
         if (DM_SharedConsole* console = SE_GetConsole())
         {
             const int32_t type = console->mStageCards[rack - 1].GetValue().mCards[card - 1];
-            Result(3).SetText(DM_PatchBayIO::GetStageIOCardTypeName(type, false));
+            Result(3).SetText(DM_StageIOCardTypeName(type, false));
         }
         return true;
     }
     static void Help()
     {
-        SE_WordsHelp("GetStageCardName N1 N1 V",
-                     "Get in V the name of the card N2 in stage rack N1.");
+        SE_WriteHelpLine("GetStageCardName N1 N1 V",
+                         "Get in V the name of the card N2 in stage rack N1.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -342,8 +346,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetMainRackType S", "Set main rack type to S.");
-        SE_WordsHelp("", "S is \"FOH Rack\", \"Mix Rack\" or \"TN48\".");
+        SE_WriteHelpLine("SetMainRackType S", "Set main rack type to S.");
+        SE_WriteHelpLine("", "S is \"FOH Rack\", \"Mix Rack\" or \"TN48\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -376,9 +380,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetConsoleType S [N1 N2]",
-                     "Set the console type to S, with N1 sidecars left, N2 right.");
-        SE_WordsHelp("", "S is \"Kestro\", \"Sarvel\" or \"TN48\".");
+        SE_WriteHelpLine("SetConsoleType S [N1 N2]",
+                         "Set the console type to S, with N1 sidecars left, N2 right.");
+        SE_WriteHelpLine("", "S is \"Kestro\", \"Sarvel\" or \"TN48\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -405,7 +409,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetConsoleType S", "Return in S the name of the current control surface.");
+        SE_WriteHelpLine("GetConsoleType S",
+                         "Return in S the name of the current control surface.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -432,8 +437,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetNumberActiveSideCars V",
-                     "Return in V the number of active sidecars in the system.");
+        SE_WriteHelpLine("GetNumberActiveSideCars V",
+                         "Return in V the number of active sidecars in the system.");
     }
     static SE_CommandRegistration sRegistration;
 };

@@ -49,9 +49,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RestartConsole [B]", "Restart the console. If B is not specified or B is "
-                                           "true, the current script will be restarted "
-                                           "automatically at the next line.");
+        SE_WriteHelpLine("RestartConsole [B]", "Restart the console. If B is not specified or B is "
+                                               "true, the current script will be restarted "
+                                               "automatically at the next line.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -73,9 +73,10 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RestartSoftware [B]", "Restart the software. If B is not specified or B is "
-                                            "true, the current script will be restarted "
-                                            "automatically at the next line.");
+        SE_WriteHelpLine("RestartSoftware [B]",
+                         "Restart the software. If B is not specified or B is "
+                         "true, the current script will be restarted "
+                         "automatically at the next line.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -97,7 +98,7 @@ public:
         LS_Startel::Request(eStartelCommand_ShutDown, 0);
         return true;
     }
-    static void Help() { SE_WordsHelp("Shutdown", "Shutdown the console."); }
+    static void Help() { SE_WriteHelpLine("Shutdown", "Shutdown the console."); }
     static SE_CommandRegistration sRegistration;
 };
 SE_CommandRegistration SE_CommandShutdown::sRegistration(
@@ -124,12 +125,13 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("ClearConsole [B]",
-                     "Performs a Clear Console operation. If B is absent or true, will resume the "
-                     "script at the next line after the software restarts, while preserving test "
-                     "mode & script contexts.");
-        SE_WordsHelp("", "If B is null, every setting will be reset including test mode and "
-                         "script settings, and the script will stop there.");
+        SE_WriteHelpLine(
+            "ClearConsole [B]",
+            "Performs a Clear Console operation. If B is absent or true, will resume the "
+            "script at the next line after the software restarts, while preserving test "
+            "mode & script contexts.");
+        SE_WriteHelpLine("", "If B is null, every setting will be reset including test mode and "
+                             "script settings, and the script will stop there.");
     }
     static SE_CommandRegistration sRegistration;
 };

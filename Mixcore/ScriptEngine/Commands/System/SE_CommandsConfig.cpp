@@ -75,14 +75,14 @@ public:
     using SE_ConfigValuesCommand::SE_ConfigValuesCommand;
     static void Help()
     {
-        SE_WordsHelp("GetMinConfig V1 [V2 [V3 [V4 [V5 [V6 [V7 [V8 [V9 [V10]]]]]]]]]",
-                     "Get the min system configuration:");
+        SE_WriteHelpLine("GetMinConfig V1 [V2 [V3 [V4 [V5 [V6 [V7 [V8 [V9 [V10]]]]]]]]]",
+                         "Get the min system configuration:");
         for (const char* line :
              {"V1 = min channel count.", "V2 = min FX Return count.", "V3 = min graphic EQ count.",
               "V4 = min panning mode.", "V5 = min aux count.", "V6 = min Stage 2 enabled.",
               "V7 = min JESSEK2 mode.", "V8 = min Inputs 1-48 mode.", "V9 = min Inputs 49-96 mode.",
               "V10 = min Orvend2 Mirrors Orvend1."})
-            SE_WordsHelp("", line);
+            SE_WriteHelpLine("", line);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -124,14 +124,14 @@ public:
     using SE_ConfigValuesCommand::SE_ConfigValuesCommand;
     static void Help()
     {
-        SE_WordsHelp("GetMaxConfig V1 [V2 [V3 [V4 [V5 [V6 [V7 [V8 [V9 [V10]]]]]]]]]",
-                     "Get the max system configuration:");
+        SE_WriteHelpLine("GetMaxConfig V1 [V2 [V3 [V4 [V5 [V6 [V7 [V8 [V9 [V10]]]]]]]]]",
+                         "Get the max system configuration:");
         for (const char* line :
              {"V1 = max channel count.", "V2 = max FX Return count.", "V3 = max graphic EQ count.",
               "V4 = max panning mode.", "V5 = max aux count.", "V6 = max Stage 2 enabled.",
               "V7 = max JESSEK2 mode.", "V8 = max Inputs 1-48 mode.", "V9 = max Inputs 49-96 mode.",
               "V10 = max Orvend2 Mirrors Orvend1."})
-            SE_WordsHelp("", line);
+            SE_WriteHelpLine("", line);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -176,8 +176,8 @@ public:
     using SE_ConfigValuesCommand::SE_ConfigValuesCommand;
     static void Help()
     {
-        SE_WordsHelp("GetConfig V1 [V2 [V3 [V4 [V5 [V6 [V7 [V8 [V9 [V10]]]]]]]]]",
-                     "Get the current system configuration:");
+        SE_WriteHelpLine("GetConfig V1 [V2 [V3 [V4 [V5 [V6 [V7 [V8 [V9 [V10]]]]]]]]]",
+                         "Get the current system configuration:");
         for (const char* line :
              {"V1 = Channel count.", "V2 = FX Return count.", "V3 = Graphic EQ count.",
               "V4 = 1 if LCR, 0 if LRM.", "V5 = Bus Config (8, 16 or 24 auxes).",
@@ -187,7 +187,7 @@ public:
               "V9 = Inputs 49-96 to Stage 2 (0 = Orvend2 Input Mode, 1 = Orvend2 VSC, 2 = Stage "
               "2).",
               "V10 = Orvend2 Mirrors Orvend1 (1 enabled, 0 otherwise)."})
-            SE_WordsHelp("", line);
+            SE_WriteHelpLine("", line);
     }
     static SE_CommandRegistration sRegistration;
 
@@ -356,7 +356,7 @@ void ConfigArgumentsHelp(const char* inConventionZero)
           "  2: Inputs from Stage & discard all Orvend card gain changes.",
           "  3: Inputs from Stage & apply Orvend card gain changes back to Stage mic pre gains.",
           "For each parameter, use \"-\" to use the current setting for this parameter."})
-        SE_WordsHelp("", line);
+        SE_WriteHelpLine("", line);
 }
 
 class SE_CommandSetConfig : public SE_ConfigChangeCommand
@@ -402,8 +402,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetConfig N1 [N2 [N3 [B1 [N4 [B2 [B3 [N5 [N6 [B4 [V]]]]]]]]]]",
-                     "Set the current system configuration:");
+        SE_WriteHelpLine("SetConfig N1 [N2 [N3 [B1 [N4 [B2 [B3 [N5 [N6 [B4 [V]]]]]]]]]]",
+                         "Set the current system configuration:");
         ConfigArgumentsHelp("  0: Inputs from currently installed Orvend card.");
     }
     static SE_CommandRegistration sRegistration;
@@ -438,7 +438,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp(
+        SE_WriteHelpLine(
             "TestConfig N1 N2 N3 B1 N4 B2 B3 N5 N6 B4 V",
             "Set V to true when the software supports the configuration, false otherwise.");
         ConfigArgumentsHelp("  0: Inputs from currently installed Orvend card in Input Mode.");
@@ -472,8 +472,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("IsChannelCountSupported N, V",
-                     "Return 1 in V if N a supported channel count.");
+        SE_WriteHelpLine("IsChannelCountSupported N, V",
+                         "Return 1 in V if N a supported channel count.");
     }
     static SE_CommandRegistration sRegistration;
 };

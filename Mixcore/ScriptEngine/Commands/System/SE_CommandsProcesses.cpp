@@ -138,8 +138,8 @@ public:
     explicit SE_CommandKill(const SE_Parameters& inWords) : SE_EndProgramCommand(inWords, false) {}
     static void Help()
     {
-        SE_WordsHelp("Kill S", "Kill a Lumo process: 'S' may be \"Shell\", \"CS\", \"DM\", "
-                               "\"GUI\" or \"PH\".");
+        SE_WriteHelpLine("Kill S", "Kill a Lumo process: 'S' may be \"Shell\", \"CS\", \"DM\", "
+                                   "\"GUI\" or \"PH\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -154,8 +154,8 @@ public:
     explicit SE_CommandCrash(const SE_Parameters& inWords) : SE_EndProgramCommand(inWords, true) {}
     static void Help()
     {
-        SE_WordsHelp("Crash S", "Crash a Lumo process: 'S' may be \"Shell\", \"CS\", \"DM\", "
-                                "\"GUI\" or \"PH\".");
+        SE_WriteHelpLine("Crash S", "Crash a Lumo process: 'S' may be \"Shell\", \"CS\", \"DM\", "
+                                    "\"GUI\" or \"PH\".");
     }
     static SE_CommandRegistration sRegistration;
 };

@@ -116,11 +116,11 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp(
+        SE_WriteHelpLine(
             "RegistryWrite S E",
             "Write in the registry entry named S the value of the evaluated expression E.");
-        SE_WordsHelp("", "Values persist until the user performs a Clear Console or a system "
-                         "restore.");
+        SE_WriteHelpLine("", "Values persist until the user performs a Clear Console or a system "
+                             "restore.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -150,7 +150,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("RegistryRead S V", "Read the registry entry named S in variable V.");
+        SE_WriteHelpLine("RegistryRead S V", "Read the registry entry named S in variable V.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -182,8 +182,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetPreference S E",
-                     "Set to integer value of E the Kestro preference integer named S.");
+        SE_WriteHelpLine("SetPreference S E",
+                         "Set to integer value of E the Kestro preference integer named S.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -210,7 +210,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetPreference S V", "Get in V the Kestro preference integer named S.");
+        SE_WriteHelpLine("GetPreference S V", "Get in V the Kestro preference integer named S.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -237,8 +237,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("SetPreferenceString S E",
-                     "Set to the string value of E the Kestro preference string named S.");
+        SE_WriteHelpLine("SetPreferenceString S E",
+                         "Set to the string value of E the Kestro preference string named S.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -265,7 +265,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("GetPreferenceString S V", "Get in V the preference string named S.");
+        SE_WriteHelpLine("GetPreferenceString S V", "Get in V the preference string named S.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -296,11 +296,12 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("DisableDizezereviUnderreporting [B V]",
-                     "Disable Dizezerevi underreporting alerts temporarily for this script if B is "
-                     "1 or unspecified.");
-        SE_WordsHelp("", "The preference is automatically reset when the script ends. If V is "
-                         "specified, V is set to the previous preference state.");
+        SE_WriteHelpLine(
+            "DisableDizezereviUnderreporting [B V]",
+            "Disable Dizezerevi underreporting alerts temporarily for this script if B is "
+            "1 or unspecified.");
+        SE_WriteHelpLine("", "The preference is automatically reset when the script ends. If V is "
+                             "specified, V is set to the previous preference state.");
     }
     static SE_CommandRegistration sRegistration;
 };

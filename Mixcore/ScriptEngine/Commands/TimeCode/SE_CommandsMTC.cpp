@@ -37,8 +37,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("MTC S", "Start/resume/pause/stop MIDI Time Code generation.");
-        SE_WordsHelp("", "S is \"start\", \"resume\", \"pause\" or \"stop\".");
+        SE_WriteHelpLine("MTC S", "Start/resume/pause/stop MIDI Time Code generation.");
+        SE_WriteHelpLine("", "S is \"start\", \"resume\", \"pause\" or \"stop\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -60,7 +60,8 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("MTCChase B", "Turn on or off the MIDI Time Code chase mode depending on B.");
+        SE_WriteHelpLine("MTCChase B",
+                         "Turn on or off the MIDI Time Code chase mode depending on B.");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -94,7 +95,7 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("MTCMode S", "Set MTC mode. S is \"off\", \"read\" or \"generate\".");
+        SE_WriteHelpLine("MTCMode S", "Set MTC mode. S is \"off\", \"read\" or \"generate\".");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -129,9 +130,9 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("MTCFrameRate N [B]",
-                     "Set MTC frame rate. N is the frame rate (24, 25 or 30).");
-        SE_WordsHelp("", "B is 1 for drop-mode (30 only), 0 for non-drop mode (default).");
+        SE_WriteHelpLine("MTCFrameRate N [B]",
+                         "Set MTC frame rate. N is the frame rate (24, 25 or 30).");
+        SE_WriteHelpLine("", "B is 1 for drop-mode (30 only), 0 for non-drop mode (default).");
     }
     static SE_CommandRegistration sRegistration;
 };
@@ -167,9 +168,10 @@ public:
     }
     static void Help()
     {
-        SE_WordsHelp("MIDIProgramChange S N",
-                     "Set snapshot MIDI program change options. S is \"send\" or \"respond\".");
-        SE_WordsHelp("", "N is 0 to disable, or a channel to enable the option on that channel.");
+        SE_WriteHelpLine("MIDIProgramChange S N",
+                         "Set snapshot MIDI program change options. S is \"send\" or \"respond\".");
+        SE_WriteHelpLine("",
+                         "N is 0 to disable, or a channel to enable the option on that channel.");
     }
     static SE_CommandRegistration sRegistration;
 

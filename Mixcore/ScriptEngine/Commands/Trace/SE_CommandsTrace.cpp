@@ -38,7 +38,7 @@ protected:
     }
     template <class TCommand> static SE_Command* Create(const SE_Parameters& inWords)
     {
-        return SE_CheckWords(inWords, 1) ? new TCommand(inWords) : nullptr;
+        return SE_CheckTokenKinds(inWords, 1) ? new TCommand(inWords) : nullptr;
     }
 
 private:

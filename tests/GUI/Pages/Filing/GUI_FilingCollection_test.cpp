@@ -82,6 +82,10 @@ protected:
     {
         KtLog::ReportTest<>::SetUp();
         mShows = Kt::OwnFolder(eLS_Folder_Shows);
+        // The tests of one process share the home: each starts on these shows alone, not on the
+        // folders and files the ones before added.
+        std::error_code ignored;
+        fs::remove_all(mShows, ignored);
         for (const char* path : {"A Tour/Night 1.kro", "A Tour/Night 2.kro", "A Tour/notes.txt",
                                  "B Tour/Opening.kro", "Loose.kro"})
             Kt::WriteFile(mShows + path, path);

@@ -8,8 +8,11 @@
 #include "Filing/FL_Observatory.h"
 #include "GUI/Frame/GUIFooter_Panes.h"
 #include "GUI/Pages/Filing/GUI_FilingAlerts.h"
+#include "GUI/Pages/Filing/GUI_PlugInTypeChooser.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Drawing/GUI_Utilities.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
+#include "GUI/Toolkit/Menus/GUI_PopupMenuPane.h"
 #include "GUI/Toolkit/Page/GUI_HelpText.h"
 #include "GUI/Toolkit/Page/GUI_KeyHandler.h"
 #include "GUI/Toolkit/Text/GUI_TextPane.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -382,6 +386,89 @@ TEST_F(GUI_TransferControllerTest, PresetKindsStartWhereTheirKindBegins)
     mSettings->mTransferTab.Set(eTransferKind_BuiltInPreset);
     EXPECT_EQ(mController->GetTitle(), "Transfer \"Kestro 4 Band EQ\" Built-In Preset");
 }
+// The plug-in preset chooser offers the effect types by category, as the rack's type menu does: a
+// type under each of its categories, "Other" for a type of none, one item per plug-in unless every
+// layout is asked for; its answer names the type by its identifiers.
+TEST_F(GUI_TransferControllerTest, ThePlugInPresetChooserOffersTheTypesInTheirCategories)
+{
+    struct Type
+    {
+        const char* name;
+        const char* second;
+        int32_t inputs;
+        int32_t outputs;
+        uint32_t categories;
+        uint32_t product;
+        bool removed;
+    };
+    const Type types[] = {
+        {"Verb", "Hall", 2, 2, 1u << 3, 0x10, false},                // 1: Reverb, stereo
+        {"Verb", "Hall", 1, 1, 1u << 3, 0x10, false},                // 2: its mono layout
+        {"Strip", "Chan", 2, 2, (1u << 0) | (1u << 1), 0x11, false}, // 3: EQ and Dynamics
+        {"Array", "Surr", 6, 6, 1u << 9, 0x12, false},               // 4: six inputs: not offered
+        {"Tone", "Gen", 0, 1, 0, 0x13, false},                       // 5: no category: Other
+        {"Gone", "Old", 1, 1, 1u << 3, 0x14, true},                  // 6: removed
+        {"Air", "Hall", 1, 2, 1u << 3, 0x15, false},                 // 7: Reverb, mono to stereo
+    };
+    {
+        DM_EffectTypesLock lock;
+        DM_EffectTypesBlock* block = mConsole->GetEffectTypesBlock();
+        block->mCount = 0;
+        for (const Type& type : types)
+        {
+            DM_SharedEffectType& record = block->mRecords[block->mCount++];
+            record = DM_SharedEffectType{};
+            record.mAvailable = 1;
+            record.mTypeID = {0x4B53544F, type.product, 1};
+            record.mNumberInputs = type.inputs;
+            record.mNumberOutputs = type.outputs;
+            record.mCategories = type.categories;
+            record.mFlags[4] = type.removed ? 1 : 0;
+            std::snprintf(record.mName, sizeof record.mName, "%s", type.name);
+            std::snprintf(record.mSecondName, sizeof record.mSecondName, "%s", type.second);
+        }
+    }
+    const auto items = [](GUI_PopupMenu& inMenu)
+    {
+        std::vector<std::string> texts;
+        for (const KtStrip::MenuEntry& entry : KtStrip::AllMenuItems(inMenu))
+            texts.push_back(entry.path + (entry.marks != 0 ? " *" : ""));
+        return texts;
+    };
+    Open(eTransferKind_PluginPreset);
+    // The tab starts at the first type.
+    EXPECT_EQ(mController->GetPresetKind(), 6);
+    GUI_ChoicePopupPane& chooser = *mController->GetPlugInChooser();
+    int32_t a = 0;
+    int32_t b = 0;
+    std::unique_ptr<GUI_PopupMenu> menu(chooser.BuildMenu(0, a, b));
+    ASSERT_TRUE(menu != nullptr);
+    EXPECT_THAT(items(*menu),
+                testing::ElementsAre("EQ", "EQ/Strip", "Dynamics", "Dynamics/Strip", "Reverb *",
+                                     "Reverb/Air", "Reverb/Verb *", "Other", "Other/Tone"));
+    // A choice names its type by the identifiers; the tab takes that type's presets.
+    std::string air;
+    for (const KtStrip::MenuEntry& entry : KtStrip::AllMenuItems(*menu))
+        if (entry.path == "Reverb/Air")
+            air = entry.answer;
+    EXPECT_EQ(air, ":4b53544f:15:1:");
+    chooser.OnPopupText(air.c_str(), a, b);
+    EXPECT_EQ(mController->GetPresetKind(), 5 + 7);
+    chooser.OnPopupText(":4b53544f:99:1:", a, b);
+    EXPECT_EQ(mController->GetPresetKind(), 5 + 7) << "an unknown type changes nothing";
+
+    // Every layout with its channels, and each type's tag.
+    GUI_PopupMenu full;
+    GUI_FillPlugInTypeChooser(full, 2, false, true);
+    EXPECT_THAT(items(full),
+                testing::ElementsAre("EQ", "EQ/Strip (stereo) - Chan [000011]", "Dynamics",
+                                     "Dynamics/Strip (stereo) - Chan [000011]", "Reverb *",
+                                     "Reverb/Air (1 in, 2 out) - Hall [000015]",
+                                     "Reverb/Verb (stereo) - Hall [000010]",
+                                     "Reverb/Verb (mono) - Hall [000010] *", "Other",
+                                     "Other/Tone (0 in, 1 out) - Gen [000013]"));
+}
+
 TEST_F(GUI_TransferControllerTest, KeysActOnTheSideThatHoldsTheSelection)
 {
     for (const char* show : {"Tour/Night 2.kro", "Tour/Day.kro", "Band/Song.kro"})

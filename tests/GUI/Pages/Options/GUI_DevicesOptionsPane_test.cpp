@@ -721,7 +721,7 @@ TEST_F(GUI_DevicesOptionsPaneTest, DSPsAreReservedAndReleasedByCommandRecords)
     Open(false);
     mPane->OnOptionChanged(63);
     GUI_DSPCardList* list = mPane->GetMainRack()->GetCardList();
-    ASSERT_EQ(list->GetRows().size(), 4u);
+    ASSERT_EQ(list->GetItems().size(), 4u);
     const struct
     {
         size_t row;
@@ -733,16 +733,16 @@ TEST_F(GUI_DevicesOptionsPaneTest, DSPsAreReservedAndReleasedByCommandRecords)
                 {3, "DSP 3: 40% Reverb", ""}};
     for (const auto& r : rows)
     {
-        EXPECT_EQ(list->RowText(list->GetRows()[r.row]), r.text);
-        EXPECT_EQ(list->ActionText(list->GetRows()[r.row]), r.action);
+        EXPECT_EQ(list->GetItems()[r.row]->GetText(), r.text);
+        EXPECT_EQ(list->GetItems()[r.row]->GetActionText(), r.action);
     }
     mShell.log.clear();
-    list->RunAction(list->GetRows()[2], "Reserve");
-    list->RunAction(list->GetRows()[0], "Unreserve All");
+    list->GetItems()[2]->DoAction("Reserve");
+    list->GetItems()[0]->DoAction("Unreserve All");
     EXPECT_THAT(mShell.log, ElementsAre("command 10 0", "command 10 1"));
     // Collapsing the card hides its DSPs and is kept.
     list->ToggleExpanded(0);
-    EXPECT_EQ(list->GetRows().size(), 1u);
+    EXPECT_EQ(list->GetItems().size(), 1u);
     EXPECT_FALSE(list->IsExpanded(0));
 }
 

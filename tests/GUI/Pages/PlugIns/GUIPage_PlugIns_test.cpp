@@ -97,8 +97,8 @@ protected:
         block->mCount = 0;
         for (const TypeSpec& type : inTypes)
         {
-            DM_EffectTypeRecord& record = block->mRecords[block->mCount++];
-            record = DM_EffectTypeRecord{};
+            DM_SharedEffectType& record = block->mRecords[block->mCount++];
+            record = DM_SharedEffectType{};
             record.mAvailable = 1;
             record.mTypeID = {0x4B53544F, type.product, 1};
             record.mNumberInputs = type.inputs;
@@ -737,7 +737,7 @@ TEST_F(GUIPage_PlugInsTest, TheTypeMenuListsTheTypesByLayoutAndCategoryAndOffers
                      {"Old Delay", 1, 1, 0x4F4C4444}});
     {
         DM_EffectTypesLock lock;
-        DM_EffectTypeRecord* records = mConsole->GetEffectTypesBlock()->mRecords;
+        DM_SharedEffectType* records = mConsole->GetEffectTypesBlock()->mRecords;
         records[0].mCategories = 1u << 3;
         records[1].mCategories = 1u << 1;
         records[3].mCategories = 1u << 4;

@@ -52,8 +52,8 @@ protected:
             for (const auto& [name, channels] :
                  {std::pair{"Reverb Hall", 2}, {"Channel Comp", 1}, {"Tape Echo", 2}})
             {
-                DM_EffectTypeRecord& record = block->mRecords[block->mCount++];
-                record = DM_EffectTypeRecord{};
+                DM_SharedEffectType& record = block->mRecords[block->mCount++];
+                record = DM_SharedEffectType{};
                 record.mAvailable = 1;
                 record.mNumberInputs = channels;
                 record.mNumberOutputs = channels;
@@ -303,30 +303,32 @@ TEST_F(GUI_RackTestViewTest, TheObserversTitlesPagesAndKnobsAsk)
 {
     View().SetMode(GUI_RackTestPane::eMode_Observer);
     GUI_ObserverTestSubPanel* main = View().GetObserverPanel()->GetSubPanel(1);
+    GUI_ObserverPagePane* pagePane = main->GetPagePane();
+    GUI_ObserverTitlePane* title = main->GetTitlePane();
     // "P" on page 2 goes to 1; "N" below the total goes up; the page menu lists the pages.
-    Press(main, {200, 9});
-    Press(main, {285, 9});
+    Press(pagePane, {6, 9});
+    Press(pagePane, {91, 9});
     EXPECT_THAT(Sent(), ElementsAre(Target(3, 1), Target(3, 3)));
     mConsole->mSurfaceMainPage.mTargetPage.SetValue(GUI_RackTest::PackTargetPage(3, 3, 3));
-    Press(main, {285, 9});
+    Press(pagePane, {91, 9});
     mConsole->mSurfaceMainPage.mTargetPage.SetValue(GUI_RackTest::PackTargetPage(3, 0, 3));
-    Press(main, {200, 9});
+    Press(pagePane, {6, 9});
     EXPECT_THAT(Sent(), ElementsAre(Target(3, 3), Target(3, 0)));
-    std::unique_ptr<GUI_PopupMenu> pages(main->BuildPageMenu());
+    std::unique_ptr<GUI_PopupMenu> pages(pagePane->BuildPageMenu());
     EXPECT_THAT(KtStrip::MenuItems(*pages),
                 ElementsAre("Page #0", "-", "Page # 1", "Page # 2", "Page # 3"));
-    main->OnPopupText("2", 1, 0);
+    pagePane->OnPopupText("2", 0, 0);
     EXPECT_THAT(Sent(), ElementsAre(Target(3, 2)));
     // The title's menu names the slots with their plug-ins; a slot also becomes the selection.
-    std::unique_ptr<GUI_PopupMenu> targets(main->BuildTargetMenu());
+    std::unique_ptr<GUI_PopupMenu> targets(title->BuildTargetMenu());
     const std::vector<KtStrip::MenuEntry> entries = KtStrip::AllMenuItems(*targets);
     ASSERT_GE(entries.size(), 4u);
     EXPECT_EQ(entries[0].path, "None");
     EXPECT_EQ(entries[1].path, "1-40");
     EXPECT_EQ(entries[2].path, "1-40/PI 1-1:  - Reverb Hall (stereo)");
     EXPECT_EQ(entries[3].path, "1-40/PI 1-2: ");
-    main->OnPopupText("27", 0, 0);
-    main->OnPopupText("0", 0, 0);
+    title->OnPopupText("27", 0, 0);
+    title->OnPopupText("0", 0, 0);
     EXPECT_THAT(Sent(), ElementsAre(Target(27, -1), "selected 27", Target(0, -1)));
 
     // Knobs: the discrete one steps and wraps, Control fires the trigger, the continuous one

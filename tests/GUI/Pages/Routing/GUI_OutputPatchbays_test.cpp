@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -38,6 +40,18 @@ DM_OutputUser UserOf(DM_StripType inStrip, int32_t inSide, bool inDirect)
     user.InitAsStripOutput(inStrip, inSide == 0 ? eSide_Left : eSide_Right, inDirect);
     return user;
 }
+
+// The texts that reach a bool property, as an alert's watcher sees them.
+class TextWatcher : public DM_ValueChangedBehavior<bool>
+{
+public:
+    explicit TextWatcher(std::shared_ptr<std::vector<std::string>> inTexts) : mTexts(inTexts) {}
+    void OnValueChanged(DM_Property<bool>*, const bool*) override {}
+    void OnText(const Cmn_String& inText) override { mTexts->push_back(inText.c_str()); }
+
+private:
+    std::shared_ptr<std::vector<std::string>> mTexts;
+};
 
 class GUI_OutputPatchbaysTest : public PageTest
 {
@@ -442,7 +456,11 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
                                    "Link Outputs 13-14 *", "Link Outputs 15-16"));
     EXPECT_EQ(columns.BuildLinkMenu(20), nullptr) << "an analog card";
     // On a console (not the stand-alone editor) the card's test mode follows, disabled: the
-    // console keeps no A-Net test permission to enable it.
+    // console keeps no A-Net test permission to enable it. Its answer asks the card's test-mode
+    // alert (a text on the card's property) and sends the data model nothing.
+    auto texts = std::make_shared<std::vector<std::string>>();
+    DM_ANetTestMode(*mConsole, 0).AddValueChangedBehavior(new TextWatcher(texts));
+    DM_ANetTestMode(*mConsole, 1).AddValueChangedBehavior(new TextWatcher(texts));
     LS_TestSupport::SetInstallation(false, false);
     std::unique_ptr<GUI_PopupMenu> onConsole(columns.BuildLinkMenu(3));
     LS_TestSupport::SetInstallation(false, true);
@@ -452,6 +470,7 @@ TEST_F(GUI_OutputPatchbaysTest, TheANetAndMADICaptionsMenusLinkPairsAndSetTheFor
     EXPECT_EQ(consoleItems.back().path, "Test Mode...");
     EXPECT_FALSE(consoleItems.back().enabled);
     columns.OnPopupText(consoleItems.back().answer.c_str(), 0, 0);
+    EXPECT_THAT(*texts, ElementsAre("-"));
     EXPECT_TRUE(Take().empty()) << "nothing is sent";
     EXPECT_THAT(TakeReports(), Not(HasSubstr("'false' failed")));
 

@@ -163,8 +163,8 @@ protected:
         block->mCount = 0;
         for (const char* name : inNames)
         {
-            DM_EffectTypeRecord& record = block->mRecords[block->mCount++];
-            record = DM_EffectTypeRecord{};
+            DM_SharedEffectType& record = block->mRecords[block->mCount++];
+            record = DM_SharedEffectType{};
             record.mAvailable = 1;
             std::snprintf(record.mName, sizeof record.mName, "%s", name);
         }

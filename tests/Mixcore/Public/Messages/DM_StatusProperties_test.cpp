@@ -152,4 +152,20 @@ TEST(DM_ChannelFormatSuffixTest, Pairs)
         EXPECT_EQ(std::string(DM_GetChannelFormatSuffix(c.mSource, c.mDestination).c_str()),
                   c.mSuffix);
 }
+
+TEST(DM_ChannelFormatSuffixTest, PlugInChannelCounts)
+{
+    struct Case
+    {
+        int32_t mInputs;
+        int32_t mOutputs;
+        const char* mText;
+    } cases[] = {
+        {1, 1, " (mono)"}, {0, 0, " (mono)"},   {1, 2, " (m/s)"},
+        {2, 1, " (s/ms)"}, {2, 2, " (stereo)"}, {6, 8, " (stereo)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(DM_ChannelFormatText(c.mInputs, c.mOutputs).c_str()), c.mText)
+            << c.mInputs << "/" << c.mOutputs;
+}
 } // namespace

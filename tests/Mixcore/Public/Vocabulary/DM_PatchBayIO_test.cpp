@@ -220,7 +220,8 @@ TEST(DM_PatchBayIO, StageCardTables)
                      test.mGeneric);
         EXPECT_STREQ(DM_PatchBayIO::GetStageIOCardTypeName(test.mType, false).c_str(),
                      test.mWithCode);
-        EXPECT_EQ(DM_PatchBayIO::IsStageIOCardValid(test.mType), test.mValid) << test.mType;
+        EXPECT_STREQ(DM_StageIOCardTypeName(test.mType, false).c_str(), test.mWithCode);
+        EXPECT_EQ(DM_IsKnownStageCardType(test.mType), test.mValid) << test.mType;
         EXPECT_EQ(DM_PatchBayIO::IsStageIOCardInput(test.mType), test.mInput) << test.mType;
         EXPECT_EQ(DM_PatchBayIO::IsStageIOCardOutput(test.mType), test.mOutput) << test.mType;
     }
@@ -248,8 +249,7 @@ TEST(DM_PatchBayIO, StageCardTables)
                  {7, 3, 2, true},  {7, 3, 3, false},  {11, 3, 3, true}, {0, 2, 9, true},
                  {0, 4, 0, false}, {10, 3, 5, false}, {12, 1, 0, false}};
     for (const auto& test : slots)
-        EXPECT_EQ(DM_PatchBayIO::IsCardAllowedInSlot(test.mType, test.mRack, test.mSlot),
-                  test.mAllowed)
+        EXPECT_EQ(DM_IsStageCardSupported(test.mType, test.mRack, test.mSlot), test.mAllowed)
             << test.mType << "/" << test.mRack << "/" << test.mSlot;
 
     EXPECT_EQ(DM_PatchBayIO::GetSlotLetter(0), 'A');
@@ -590,15 +590,18 @@ TEST(DM_PatchBayIO, FireWireChannelCountFromTheVersionWord)
         {false, 0x00003000, 32}, {false, 0x00000082, 18},
     };
     for (const auto& test : cases)
-        EXPECT_EQ(DM_PatchBayIO::GetYarrikChannelCount(test.mStandAlone, test.mVersion),
-                  test.mChannels)
+        EXPECT_EQ(DM_OptionCardChannelCount(test.mStandAlone, test.mVersion), test.mChannels)
             << std::hex << test.mVersion;
 }
 TEST(DM_PatchBayIO, TheFamiliesOfTheStageCards)
 {
-    // Types 0 to 11: eight-channel, input, output.
+    // Types 0 to 11: eight-channel, sixteen-channel, A-Net, input, output.
     const bool eight[] = {false, true,  true,  true,  true,  true,
                           true,  false, false, false, false, false};
+    const bool sixteen[] = {false, false, false, false, false, false,
+                            false, true,  true,  true,  false, true};
+    const bool aNet[] = {false, false, false, false, false, true,
+                         true,  false, false, false, false, true};
     const bool input[] = {false, true, false, true,  false, false,
                           false, true, false, false, false, false};
     const bool output[] = {false, false, true, false, true,  true,
@@ -607,6 +610,9 @@ TEST(DM_PatchBayIO, TheFamiliesOfTheStageCards)
     {
         SCOPED_TRACE(type);
         EXPECT_EQ(DM_IsEightChannelCardType(type), eight[type]);
+        EXPECT_EQ(DM_IsSixteenChannelCardType(type), sixteen[type]);
+        EXPECT_EQ(DM_IsANetOutputCardType(type), aNet[type]);
+        EXPECT_EQ(DM_CardFamilyChannelCount(type), sixteen[type] ? 16 : 8);
         EXPECT_EQ(DM_IsInputCardType(type), input[type]);
         EXPECT_EQ(DM_IsOutputCardType(type), output[type]);
     }

@@ -1,4 +1,4 @@
-#include "Mixcore/Link/DM_InformLink.h"
+#include "Mixcore/Link/DM_LinkToMixEngine.h"
 
 #include "Mixcore/Link/DM_LinkHelpers.h"
 

@@ -16,13 +16,13 @@
 
 struct DM_CanLinkState;
 
-class DM_HostToCAN
+class DM_Host2CANThread
 {
 public:
-    explicit DM_HostToCAN(DM_CanLinkState& ioState);
-    ~DM_HostToCAN();
-    DM_HostToCAN(const DM_HostToCAN&) = delete;
-    DM_HostToCAN& operator=(const DM_HostToCAN&) = delete;
+    explicit DM_Host2CANThread(DM_CanLinkState& ioState);
+    ~DM_Host2CANThread();
+    DM_Host2CANThread(const DM_Host2CANThread&) = delete;
+    DM_Host2CANThread& operator=(const DM_Host2CANThread&) = delete;
 
     void Start();
     void WaitForEnd() { mThread.ThreadEnd(); }
@@ -40,5 +40,5 @@ private:
     std::atomic<bool> mMeterSending{false};
     std::array<uint64_t, std::size(DM_OutgoingSections::kScheduled)> mNotBefore{};
     std::array<uint16_t, DM_OutgoingSections::kMaxWords> mValues{};
-    Cmn_TThread<DM_HostToCAN> mThread;
+    Cmn_TThread<DM_Host2CANThread> mThread;
 };

@@ -1,4 +1,4 @@
-#include "Mixcore/Link/DM_HostToCAN.h"
+#include "Mixcore/Link/DM_Host2CANThread.h"
 
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
@@ -23,29 +23,29 @@ constexpr uint32_t kConsoleReserve = 96;
 constexpr uint64_t kRoomRetry = 10;
 } // namespace
 
-DM_HostToCAN::DM_HostToCAN(DM_CanLinkState& ioState)
+DM_Host2CANThread::DM_Host2CANThread(DM_CanLinkState& ioState)
     : mState(ioState), mThread("Host to CAN", Cmn_ThreadPriority(kHostToCANPriority))
 {
 }
 
-DM_HostToCAN::~DM_HostToCAN()
+DM_Host2CANThread::~DM_Host2CANThread()
 {
     mThread.ThreadEnd();
 }
 
-void DM_HostToCAN::Start()
+void DM_Host2CANThread::Start()
 {
-    LST_ASSERT(mThread.Launch(this, &DM_HostToCAN::Run) == 0);
+    LST_ASSERT(mThread.Launch(this, &DM_Host2CANThread::Run) == 0);
 }
 
-void DM_HostToCAN::SetMeterSending(bool inOn)
+void DM_Host2CANThread::SetMeterSending(bool inOn)
 {
     mMeterSending.store(inOn);
     CME_ImageTypes::WriteImageField(CME_ImageAddress(eCME_Image_MasterMain, kMeterSendingBit), 1,
                                     false, inOn);
 }
 
-int32_t DM_HostToCAN::Run(void*)
+int32_t DM_Host2CANThread::Run(void*)
 {
     Cmn_Trace("Host2CAN thread started.\n");
     const bool stage2 = CME_ConfigInfo::GetInstance().mStage2Enabled;
@@ -80,7 +80,7 @@ int32_t DM_HostToCAN::Run(void*)
     return 0;
 }
 
-uint64_t DM_HostToCAN::Pass(bool inStage2)
+uint64_t DM_Host2CANThread::Pass(bool inStage2)
 {
     using namespace DM_OutgoingSections;
     const uint64_t now = Cmn_Time::GetInMilliseconds();
@@ -107,7 +107,7 @@ uint64_t DM_HostToCAN::Pass(bool inStage2)
     return wait;
 }
 
-bool DM_HostToCAN::Send(const DM_OutgoingSection& inSection)
+bool DM_Host2CANThread::Send(const DM_OutgoingSection& inSection)
 {
     const uint8_t* image = mState.mRing + DM_RingBuffer::kOutgoing[inSection.mGroup];
     const uint8_t* values = image + inSection.mRingStart;

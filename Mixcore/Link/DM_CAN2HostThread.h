@@ -13,15 +13,15 @@
 class HostPortDevice;
 struct DM_CanLinkState;
 
-class DM_CANToHost
+class DM_CAN2HostThread
 {
 public:
     // The stream's device is looked up here: the master DSP's, or the slave DSP's for the
     // expansion groups (only with stage 2).
-    DM_CANToHost(DM_CanLinkState& ioState, int32_t inGroup, int32_t inRate);
-    ~DM_CANToHost();
-    DM_CANToHost(const DM_CANToHost&) = delete;
-    DM_CANToHost& operator=(const DM_CANToHost&) = delete;
+    DM_CAN2HostThread(DM_CanLinkState& ioState, int32_t inGroup, int32_t inRate);
+    ~DM_CAN2HostThread();
+    DM_CAN2HostThread(const DM_CAN2HostThread&) = delete;
+    DM_CAN2HostThread& operator=(const DM_CAN2HostThread&) = delete;
 
     void Start();
     void WaitForEnd() { mThread.ThreadEnd(); }
@@ -51,5 +51,5 @@ private:
     uint32_t mMisses = 0;
     uint32_t mMissesSinceTrace = 0;
     uint64_t mLastMissTrace = 0;
-    Cmn_TThread<DM_CANToHost> mThread;
+    Cmn_TThread<DM_CAN2HostThread> mThread;
 };

@@ -1,6 +1,6 @@
 // The Host to CAN thread on a simulated master DSP: the front-of-house meters go with every pass
 // while meter sending is on, and meter sending itself is told to the DSP at once.
-#include "Mixcore/Link/DM_HostToCAN.h"
+#include "Mixcore/Link/DM_Host2CANThread.h"
 
 #include "Mixcore/Link/DM_CanLinkState.h"
 #include "Mixcore/MixEngine/Source/CME_ImageTypes.h"
@@ -57,7 +57,7 @@ protected:
 TEST_F(HostToCAN, TheMetersGoWithEveryPassWhileMeterSendingIsOn)
 {
     DM_CanLinkState state(mRing.data());
-    DM_HostToCAN sender(state);
+    DM_Host2CANThread sender(state);
     Put(kFOH + 1052, 0x4321);
     sender.SetMeterSending(true);
     EXPECT_EQ(1u, Word(0, 456 / 24) & 1) << "the DSP is told at once";

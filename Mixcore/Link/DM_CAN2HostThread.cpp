@@ -1,4 +1,4 @@
-#include "Mixcore/Link/DM_CANToHost.h"
+#include "Mixcore/Link/DM_CAN2HostThread.h"
 
 #include "LSCmn/Cmn_Log.h"
 #include "LSCmn/Cmn_Time.h"
@@ -51,7 +51,7 @@ HostPortDevice* StreamDevice(int32_t inGroup)
 }
 } // namespace
 
-DM_CANToHost::DM_CANToHost(DM_CanLinkState& ioState, int32_t inGroup, int32_t inRate)
+DM_CAN2HostThread::DM_CAN2HostThread(DM_CanLinkState& ioState, int32_t inGroup, int32_t inRate)
     : mState(ioState), mGroup(inGroup), mRate(inRate), mHz(inRate == eScanRate_70Hz ? 70 : 30),
       mStream(DM_RingBuffer::StreamIndex(inGroup, inRate)),
       mThread(Cmn_String("CAN to Host ") + DM_CanGroupName(inGroup) +
@@ -71,18 +71,18 @@ DM_CANToHost::DM_CANToHost(DM_CanLinkState& ioState, int32_t inGroup, int32_t in
         mDevice = StreamDevice(inGroup);
 }
 
-DM_CANToHost::~DM_CANToHost()
+DM_CAN2HostThread::~DM_CAN2HostThread()
 {
     mThread.ThreadEnd();
 }
 
-void DM_CANToHost::Start()
+void DM_CAN2HostThread::Start()
 {
     if (mDevice != nullptr)
-        LST_ASSERT(mThread.Launch(this, &DM_CANToHost::Run) == 0);
+        LST_ASSERT(mThread.Launch(this, &DM_CAN2HostThread::Run) == 0);
 }
 
-int32_t DM_CANToHost::Run(void*)
+int32_t DM_CAN2HostThread::Run(void*)
 {
     if (!(mRate == eScanRate_30Hz || mRate == eScanRate_70Hz))
         LST_Assert("mRate == eScanRate_30Hz || mRate == eScanRate_70Hz", __FILE__, __LINE__);
@@ -127,7 +127,7 @@ int32_t DM_CANToHost::Run(void*)
     return 0;
 }
 
-void DM_CANToHost::Pass()
+void DM_CAN2HostThread::Pass()
 {
     if (!WaitForRoom())
         return;
@@ -142,7 +142,7 @@ void DM_CANToHost::Pass()
         NoteMissedFrame();
 }
 
-bool DM_CANToHost::WaitForRoom()
+bool DM_CAN2HostThread::WaitForRoom()
 {
     const auto count = [&](uint32_t inCounters)
     {
@@ -168,7 +168,7 @@ bool DM_CANToHost::WaitForRoom()
     return true;
 }
 
-bool DM_CANToHost::FetchFrame(uint32_t inSlot)
+bool DM_CAN2HostThread::FetchFrame(uint32_t inSlot)
 {
     const uint32_t offset = DM_RingBuffer::FrameOffset(mGroup, mRate, inSlot);
     DM_CANFrameAssembler frame(mState.mRing + offset, DM_RingBuffer::FrameSize(mGroup, mRate));
@@ -195,7 +195,7 @@ bool DM_CANToHost::FetchFrame(uint32_t inSlot)
     return step == DM_CANFrameAssembler::eStep_Complete;
 }
 
-void DM_CANToHost::NoteMissedFrame()
+void DM_CAN2HostThread::NoteMissedFrame()
 {
     ++mMisses;
     ++mMissesSinceTrace;
