@@ -1,5 +1,6 @@
 // The preset import's kept fuzz inputs: each is listed and imported as its header says.
 #include "tests/Shared/Kt_PresetImportExercise.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@
 TEST(LS_PresetImportFuzzCases, EachKeptInputIsListedAndImportedAsItsHeaderSays)
 {
     size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KT_PRESET_IMPORT_FUZZ_CASES))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Kt::SourcePath("tests/Shared/PresetImportFuzzCases")))
     {
         std::ifstream file(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)),

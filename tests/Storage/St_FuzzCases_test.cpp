@@ -1,6 +1,7 @@
 // Every input the fuzz target found troublesome, and its seeds, loaded on every run.
 #include "tests/Storage/Kt_LoadExercise.h"
 #include "tests/Storage/Kt_StorageSupport.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,8 @@ TEST(St_FuzzCases, EveryKeptInputLoadsWithoutHarm)
 {
     KtSt::InitFolders();
     size_t count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KT_FUZZ_CASES_FOLDER))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(Kt::SourcePath("tests/Storage/FuzzCases")))
     {
         KtSt::ExerciseLoad(entry.path().string());
         ++count;

@@ -12,6 +12,9 @@ const std::string& HomeFolder();
 // The folder holding the system's programs and the test peers (bin/ of the build).
 std::string BinFolder();
 
+// A file or folder of the source tree (kept inputs, golden files), inRelative to its root.
+std::string SourcePath(const char* inRelative);
+
 // Removes the named objects of this process's namespace ($KESTRO_NAMESPACE): its runtime folder
 // and its shared-memory objects, which a killed peer leaves behind. For the end of a test
 // process, when no peer of it runs any more.

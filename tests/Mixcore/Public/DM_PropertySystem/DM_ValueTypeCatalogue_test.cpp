@@ -121,6 +121,14 @@ class DM_ValueTypeCatalogueTest : public testing::Test
 protected:
     DM_ValueTypeCatalogueTest() { DM_PropertyBase::SetRequestWriter(&mWriter); }
 
+    // The checks of one type; what depends on the type comes in through the property's own
+    // calls, so that the checks are compiled once rather than once for each of the types.
+    struct TypeCalls
+    {
+        const void* (*mValue)(const DM_PropertyBase& inProperty);
+        bool (*mRequestOwnValue)(const DM_PropertyBase& inProperty);
+    };
+
     template <class T> void Check(const char* inName, size_t inWidth)
     {
         SCOPED_TRACE(inName);
@@ -130,16 +138,9 @@ protected:
         property.AddValueChangedBehavior(seen);
         Kt::gEvents.clear();
 
-        // Byte 1 is a valid bool and a valid byte of every other type. A payload a byte short or
-        // long is refused (the report is filtered to its first time).
+        // Byte 1 is a valid bool and a valid byte of every other type.
         const std::vector<uint8_t> raw(inWidth + 1, 1);
         const T before = property.GetValue();
-        for (size_t size : {inWidth - 1, inWidth + 1})
-            property.SetFromRaw(raw.data(), static_cast<int32_t>(size), false, true);
-        EXPECT_TRUE(Kt::gEvents.empty());
-        EXPECT_EQ(std::memcmp(&property.GetConstRef(), &before, inWidth), 0);
-        property.SetFromRaw(raw.data(), static_cast<int32_t>(inWidth), false, true);
-        EXPECT_EQ(Kt::gEvents.size(), 1u);
         // The raw bytes arrive through the type's own copy, which leaves out the padding of
         // types such as the effect cards, and within the type's own range (the banking
         // record's counts).
@@ -149,22 +150,45 @@ protected:
         expected = fromWire;
         if constexpr (requires { expected.KeepInRange(); })
             expected.KeepInRange();
-        EXPECT_EQ(std::memcmp(&property.GetConstRef(), &expected, inWidth), 0);
+        const TypeCalls calls{
+            [](const DM_PropertyBase& inProperty) -> const void*
+            { return &static_cast<const DM_Property<T>&>(inProperty).GetConstRef(); },
+            [](const DM_PropertyBase& inProperty)
+            {
+                const auto& typed = static_cast<const DM_Property<T>&>(inProperty);
+                return typed.RequestValue(typed.GetValue());
+            }};
+        CheckTravel(property, calls, raw, &before, &expected, alignof(T) == 8);
+    }
+
+    void CheckTravel(DM_PropertyBase& ioProperty, const TypeCalls& inCalls,
+                     const std::vector<uint8_t>& inRaw, const void* inBefore,
+                     const void* inExpected, bool inAligned8)
+    {
+        const size_t width = inRaw.size() - 1;
+        // A payload a byte short or long is refused (the report is filtered to its first time).
+        for (size_t size : {width - 1, width + 1})
+            ioProperty.SetFromRaw(inRaw.data(), static_cast<int32_t>(size), false, true);
+        EXPECT_TRUE(Kt::gEvents.empty());
+        EXPECT_EQ(std::memcmp(inCalls.mValue(ioProperty), inBefore, width), 0);
+        ioProperty.SetFromRaw(inRaw.data(), static_cast<int32_t>(width), false, true);
+        EXPECT_EQ(Kt::gEvents.size(), 1u);
+        EXPECT_EQ(std::memcmp(inCalls.mValue(ioProperty), inExpected, width), 0);
         // The 64-bit types are read 8-byte aligned in both processes.
-        if (alignof(T) == 8)
+        if (inAligned8)
         {
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(&property.GetConstRef()) % 8, 0u);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(inCalls.mValue(ioProperty)) % 8, 0u);
         }
 
         mWriter.mMessages.clear();
-        EXPECT_FALSE(property.RequestValue(property.GetValue()));
+        EXPECT_FALSE(inCalls.mRequestOwnValue(ioProperty));
         ASSERT_EQ(mWriter.mMessages.size(), 1u);
         const std::vector<uint8_t>& message = mWriter.mMessages[0];
-        ASSERT_EQ(message.size(), 4 + inWidth);
+        ASSERT_EQ(message.size(), 4 + width);
         uint32_t header = 0;
         std::memcpy(&header, message.data(), sizeof(header));
-        EXPECT_EQ(header, property.GetPropertyID() | 0x01000000u);
-        EXPECT_EQ(std::memcmp(message.data() + 4, &expected, inWidth), 0);
+        EXPECT_EQ(header, ioProperty.GetPropertyID() | 0x01000000u);
+        EXPECT_EQ(std::memcmp(message.data() + 4, inExpected, width), 0);
     }
 
     Kt::Kt_PropertyWorld mWorld;

@@ -3,6 +3,7 @@
 // rewrites the expected logs.
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/ScriptEngine/Commands/Kt_ConsoleScripts.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,8 @@ TEST_F(SE_CommandGolden, ScriptsTraceTheirExpectedLogs)
     Cmn_String shows;
     ASSERT_TRUE(gLSFolderFinder.FindFolder(shows, eLS_Folder_Shows, true));
     int cases = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KT_COMMAND_GOLDEN_FOLDER))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             Kt::SourcePath("tests/Mixcore/ScriptEngine/Commands/Golden")))
     {
         SCOPED_TRACE(entry.path().filename().string());
         // Each script starts from the console's defaults and the engine's default modes.

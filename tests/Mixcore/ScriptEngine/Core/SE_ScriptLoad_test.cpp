@@ -2,6 +2,7 @@
 // must write its Expected.log, which KT_SCRIPT_GOLDEN_UPDATE=1 rewrites: the trace, then the
 // commands built), in LF, CR LF and CR forms, and the loader's limits on outside input.
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(SE_ScriptLoad, GoldenScriptsWriteTheirLogInEveryLineEndForm)
 {
-    const std::filesystem::path golden = KT_SCRIPT_GOLDEN_FOLDER;
+    const std::filesystem::path golden = Kt::SourcePath("tests/Mixcore/ScriptEngine/Core/Golden");
     int cases = 0;
     for (const auto& entry : std::filesystem::directory_iterator(golden))
         for (const char* lineEnd : {"\n", "\r\n", "\r"})

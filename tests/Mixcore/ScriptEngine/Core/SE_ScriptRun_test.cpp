@@ -8,6 +8,7 @@
 #include "Mixcore/ScriptEngine/Core/SE_Control.h"
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <filesystem>
 #include <fstream>
@@ -435,7 +436,8 @@ std::string FileText(const std::filesystem::path& inPath)
 // form), with the same line numbers in LF, CR LF and CR forms.
 TEST_F(SE_ScriptRun, GoldenRunsWriteTheirScriptLogInEveryLineEndForm)
 {
-    const std::filesystem::path golden = KT_SCRIPT_GOLDEN_RUN_FOLDER;
+    const std::filesystem::path golden =
+        Kt::SourcePath("tests/Mixcore/ScriptEngine/Core/GoldenRuns");
     int cases = 0;
     for (const auto& entry : std::filesystem::directory_iterator(golden))
         for (const std::string lineEnd : {"\n", "\r\n", "\r"})

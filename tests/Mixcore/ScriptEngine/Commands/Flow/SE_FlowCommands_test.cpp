@@ -2,6 +2,7 @@
 // functions with their arguments and returns, and the messages of blocks that do not match.
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Mixcore/ScriptEngine/Core/Kt_ScriptFixture.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <cmath>
 #include <filesystem>
@@ -53,7 +54,8 @@ protected:
 TEST_F(SE_FlowCommands, GoldenScriptsLeaveTheirVariables)
 {
     int cases = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(KT_FLOW_GOLDEN_FOLDER))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             Kt::SourcePath("tests/Mixcore/ScriptEngine/Commands/Flow/Golden")))
     {
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream file(entry.path() / "main.txt", std::ios::binary);

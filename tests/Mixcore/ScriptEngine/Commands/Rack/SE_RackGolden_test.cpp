@@ -2,6 +2,7 @@
 // for byte, followed by what reached the stand-in plug-in host, run against a fresh console and a
 // fresh rack; KT_SCRIPT_GOLDEN_UPDATE=1 rewrites the expected logs.
 #include "tests/Mixcore/ScriptEngine/Commands/Rack/Kt_RackScripts.h"
+#include "tests/Support/Kt_TestEnv.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,7 +26,9 @@ class SE_RackGolden : public KtSE::RackScripts, public testing::WithParamInterfa
 
 TEST_P(SE_RackGolden, ScriptTracesItsExpectedLogAndHostRequests)
 {
-    const std::filesystem::path folder = std::filesystem::path(KT_RACK_GOLDEN_FOLDER) / GetParam();
+    const std::filesystem::path folder =
+        std::filesystem::path(Kt::SourcePath("tests/Mixcore/ScriptEngine/Commands/Rack/Golden")) /
+        GetParam();
     gSE_ScriptEngine.SetTraceProgress(true);
     gSE_ScriptEngine.ResetVariables();
     const std::string trace = RunWithHost(ReadFile(folder / "main.txt"));
@@ -42,7 +45,8 @@ TEST_P(SE_RackGolden, ScriptTracesItsExpectedLogAndHostRequests)
 std::vector<std::string> GoldenScripts()
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(KT_RACK_GOLDEN_FOLDER))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             Kt::SourcePath("tests/Mixcore/ScriptEngine/Commands/Rack/Golden")))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;

@@ -64,7 +64,8 @@ class SE_SystemGolden : public SE_SystemCommands, public testing::WithParamInter
 TEST_P(SE_SystemGolden, ScriptTracesItsExpectedLog)
 {
     const std::filesystem::path folder =
-        std::filesystem::path(KT_SYSTEM_GOLDEN_FOLDER) / GetParam();
+        std::filesystem::path(Kt::SourcePath("tests/Mixcore/ScriptEngine/Commands/System/Golden")) /
+        GetParam();
     const std::string trace = Run(ReadFile(folder / "main.txt"));
     if (getenv("KT_SCRIPT_GOLDEN_UPDATE"))
         std::ofstream(folder / "Expected.log", std::ios::binary) << trace;
@@ -74,7 +75,8 @@ TEST_P(SE_SystemGolden, ScriptTracesItsExpectedLog)
 std::vector<std::string> GoldenScripts()
 {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(KT_SYSTEM_GOLDEN_FOLDER))
+    for (const auto& entry : std::filesystem::directory_iterator(
+             Kt::SourcePath("tests/Mixcore/ScriptEngine/Commands/System/Golden")))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
