@@ -88,7 +88,7 @@ struct DM_SnakeRecord
 // The names of the DSP general error bits set in inErrors, joined with ", " and " and ".
 Cmn_String DM_DescribeDSPErrors(uint32_t inErrors);
 
-class DM_StatusPollingThread : public Cmn_WorkThread
+class DM_StatusPollingThread final : public Cmn_WorkThread
 {
 public:
     // The master image's status words (bit offsets).

@@ -112,7 +112,9 @@ TEST(DM_AutoTestArchive, EveryKeptArchiveIsReadOrRefusedWithoutHarm)
         KtAutoTest::ExerciseArchive(reinterpret_cast<const uint8_t*>(text.data()), text.size());
         const std::string name = entry.path().filename().string();
         if (name == "set.txt" || name == "alternatives.txt")
+        {
             EXPECT_NO_THROW(DM_ReadAutoTestArchive(text)) << name;
+        }
     }
 }
 

@@ -63,7 +63,7 @@ protected:
     {
         SModuleStateInformation state{};
         const uint32_t words[2] = {inUp ? 2u : 0u, inUp ? 0x3FFFu : 0u};
-        std::memcpy(&state, words, sizeof words);
+        std::memcpy(static_cast<void*>(&state), words, sizeof words);
         DM_DeviceStatus(*mConsole, inBus, inModule).SetValue(state);
     }
     int32_t Number(const char* inName) { return Variable(inName).AsInteger(); }
@@ -139,7 +139,9 @@ TEST_F(SE_SurfaceCommands, AWaitForAModuleLastsUntilItComesUp)
                  if (inTurn == 6)
                      SetModuleUp(3, 0, true);
                  if (inTurn <= 6)
+                 {
                      EXPECT_NE(Number("done"), 1) << "ended before the module came up";
+                 }
                  upAt = inTurn;
              });
     EXPECT_EQ(Number("done"), 1);
