@@ -92,7 +92,12 @@ void Cmn_String::Dispose(char* inText) noexcept
 {
     if (!inText)
         return;
-    const int32_t left = __atomic_sub_fetch(&Header(inText)->mRefCount, 1, __ATOMIC_ACQ_REL);
+    // The only holder counts without an atomic step: nobody else can reach the block to count
+    // it meanwhile, and the acquiring load orders the other holders' releases before the end.
+    int32_t* count = &Header(inText)->mRefCount;
+    const int32_t held = __atomic_load_n(count, __ATOMIC_ACQUIRE);
+    const int32_t left =
+        (held & ~cPooled) == 1 ? held - 1 : __atomic_sub_fetch(count, 1, __ATOMIC_ACQ_REL);
     if (left == 0)
         std::free(Header(inText));
     else if (left == cPooled)
@@ -133,21 +138,25 @@ void Cmn_StringPool::LeaveRun() noexcept
     mMade = 0;
 }
 
-char* Cmn_StringPool::Take(int32_t inSize)
+bool Cmn_StringPool::StartRun() noexcept
+{
+    Run* run = static_cast<Run*>(std::malloc(sizeof(Run) + cPoolRunRoom));
+    if (!run)
+        return false;
+    run->mReferences = cPoolRunBias;
+    run->mUsed = 0;
+    LeaveRun();
+    mRun = run;
+    return true;
+}
+
+inline char* Cmn_StringPool::Take(int32_t inSize)
 {
     const int32_t piece = cRunAddressSize + inSize;
     if (inSize > cLargestPooledBlock)
         return nullptr;
-    if (!mRun || cPoolRunRoom - mRun->mUsed < piece)
-    {
-        Run* run = static_cast<Run*>(std::malloc(sizeof(Run) + cPoolRunRoom));
-        if (!run)
-            return nullptr;
-        run->mReferences = cPoolRunBias;
-        run->mUsed = 0;
-        LeaveRun();
-        mRun = run;
-    }
+    if ((!mRun || cPoolRunRoom - mRun->mUsed < piece) && !StartRun())
+        return nullptr;
     char* room = reinterpret_cast<char*>(mRun + 1) + mRun->mUsed;
     mRun->mUsed += piece;
     ++mMade;

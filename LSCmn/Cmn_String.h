@@ -39,6 +39,8 @@ private:
     static void Release(Run* inRun, int32_t inCount) noexcept;
     // Leaves the run being filled: its count becomes that of the blocks made there.
     void LeaveRun() noexcept;
+    // Leaves the run being filled for a new one; false when none could be had.
+    bool StartRun() noexcept;
 
     Run* mRun = nullptr;
     // Blocks made in the run being filled.

@@ -266,14 +266,17 @@ private:
             T* element = mElements + mCount;
             const uint8_t* const run = data;
             uint8_t wrongType = 0;
-            for (const uint8_t* end = data + items * cSize; data != end; data += cSize, ++element)
+            // A pointer of the loop's own: GetRun's, whose address went out, would be stored at
+            // each step.
+            for (const uint8_t *at = run, *end = run + items * cSize; at != end;
+                 at += cSize, ++element)
             {
-                wrongType |= data[0] ^ uint8_t(T::cType);
+                wrongType |= at[0] ^ uint8_t(T::cType);
                 Value value;
                 if constexpr (std::is_same_v<Value, bool>)
-                    value = data[1] != 0;
+                    value = at[1] != 0;
                 else
-                    std::memcpy(&value, data + 1, sizeof(Value));
+                    std::memcpy(&value, at + 1, sizeof(Value));
                 ::new (element) T(value);
             }
             if (wrongType != 0)

@@ -880,17 +880,6 @@ bool St_Serial::ReadBlock(uint32_t inSize, uint8_t* outData)
     return read == inSize - buffered;
 }
 
-bool St_Serial::GetRun(uint32_t inItemSize, uint32_t inMaxItems, const uint8_t*& outData,
-                       uint32_t& outItems)
-{
-    if (inItemSize == 0 || !Ensure(inItemSize))
-        return false;
-    outItems = std::min(Available() / inItemSize, inMaxItems);
-    outData = mChunkPtr->mData + mChunkPtr->mReadPosition;
-    mChunkPtr->mReadPosition += outItems * inItemSize;
-    return true;
-}
-
 // The length of the text at the read position up to its zero byte, refilling as needed.
 bool St_Serial::FindZero(uint32_t& outLength)
 {

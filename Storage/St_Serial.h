@@ -11,6 +11,7 @@
 #include "Storage/St_Fragment.h"
 #include "Storage/St_SharedBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -252,7 +253,15 @@ public:
     // buffer: at least one (false when not even one remains), at most inMaxItems; the read
     // position passes them. Arrays of values read their elements in such runs.
     bool GetRun(uint32_t inItemSize, uint32_t inMaxItems, const uint8_t*& outData,
-                uint32_t& outItems);
+                uint32_t& outItems)
+    {
+        if (inItemSize == 0 || !Ensure(inItemSize))
+            return false;
+        outItems = std::min(Available() / inItemSize, inMaxItems);
+        outData = mChunkPtr->mData + mChunkPtr->mReadPosition;
+        mChunkPtr->mReadPosition += outItems * inItemSize;
+        return true;
+    }
     bool ReadString(Cmn_String& outString);
     // As ReadString, for the names of a storage's entries: a name that the stream read lately
     // comes back as the same text, so that a tree of many storages named alike holds each name

@@ -180,6 +180,37 @@ FragmentPtr ReadFragmentFor(St_Serial& inSerial, St_Storage* inOwner)
     return sReaders[type](inSerial, inOwner);
 }
 
+// The fragment at the read position, inAvailable bytes of which lie in the buffer at inData,
+// for a storage read as inLike's owner was: a string, or an array of inLike's element type, is
+// made straight from the buffer, as its own read would make it, where it lies there whole.
+FragmentPtr ReadFragmentLike(St_Serial& inSerial, St_Storage& ioOwner, const St_Fragment& inLike,
+                             const uint8_t* inData, uint32_t inAvailable)
+{
+    if (inLike.GetType() == eSt_String && inAvailable > 1)
+    {
+        const void* zero = std::memchr(inData + 1, 0, inAvailable - 1);
+        const auto length =
+            zero ? static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - (inData + 1)) : 0;
+        if (zero && length <= INT32_MAX && inSerial.GetArena())
+        {
+            FragmentPtr text = ioOwner.MakeRead<St_String>();
+            static_cast<St_String&>(*text).mValue.Set(reinterpret_cast<const char*>(inData + 1),
+                                                      static_cast<int32_t>(length),
+                                                      inSerial.GetArena()->GetStrings());
+            inSerial.Skip(length + 2);
+            return text;
+        }
+    }
+    else if (inLike.GetType() == eSt_Array && inAvailable >= 6 && inData[1] == inLike.GetSubType())
+    {
+        uint32_t count = 0;
+        std::memcpy(&count, inData + 2, 4);
+        inSerial.Skip(6);
+        return sArrayBuilders[inData[1]](inSerial, count, &ioOwner);
+    }
+    return ReadFragmentFor(inSerial, &ioOwner);
+}
+
 // What one entry's fragment takes of a storage's block on average: a value, a string or an
 // array; storages and serials are larger and take the room of several.
 constexpr uint32_t cBlockPerEntry = 32;
@@ -215,14 +246,19 @@ void St_Storage::Clear()
     mBlock.reset();
 }
 
-void St_Storage::ProvideBlock(uint32_t inCount, St_Arena* inArena)
+void St_Storage::ProvideBlock(uint32_t inCount, St_Arena* inArena, const St_Storage* inLike)
 {
     if (mBlock || inCount == 0)
         return;
     const uint32_t entries = std::min(inCount, cMaxReserve);
     const uint32_t fragments = std::min(inCount, cMaxBlock / cBlockPerEntry) * cBlockPerEntry;
-    mBlock =
-        St_StorageBlock::New(static_cast<uint32_t>(entries * sizeof(Entry)) + fragments, inArena);
+    uint32_t size = static_cast<uint32_t>(entries * sizeof(Entry)) + fragments;
+    // A storage read as the one before it mostly takes what that one took, no more: the tree
+    // lies closer together (what does not fit goes to the arena).
+    if (inLike && inLike->mBlock && inLike->GetSize() == inCount &&
+        inLike->mBlock->GetUsed() >= entries * sizeof(Entry))
+        size = std::min(size, inLike->mBlock->GetUsed());
+    mBlock = St_StorageBlock::New(size, inArena);
     // Entries already there stay where they are.
     if (mEntries.empty())
     {
@@ -286,8 +322,9 @@ bool St_Storage::ReadEntries(St_Serial& inSerial, const St_Storage* inLike)
     std::memcpy(&count, header + 1, 4);
     if (inSerial.GetRemaining() / cMinEntrySize < count)
         return false;
-    ProvideBlock(count, inSerial.GetArena());
-    mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
+    ProvideBlock(count, inSerial.GetArena(), inLike);
+    if (mEntries.capacity() - mEntries.size() < std::min(count, cMaxReserve))
+        mEntries.reserve(mEntries.size() + std::min(count, cMaxReserve));
     uint32_t i = 0;
     if (inLike && count == inLike->GetSize() && mEntries.empty() &&
         !ReadEntriesLike(inSerial, *inLike, i))
@@ -342,7 +379,8 @@ bool St_Storage::ReadEntriesLike(St_Serial& inSerial, const St_Storage& inLike, 
         {
             inSerial.Skip(passed + named);
             passed = 0;
-            FragmentPtr read = ReadFragmentFor(inSerial, this);
+            FragmentPtr read =
+                ReadFragmentLike(inSerial, *this, *fragment, data + named, available - named);
             if (!read)
                 return false;
             mEntries.emplace_back(std::move(entryKey), std::move(read));

@@ -234,8 +234,8 @@ private:
     bool ReadEntry(St_Serial& inSerial, uint32_t inPlace);
     bool ReadFragmentNamed(St_Serial& inSerial, Key&& inKey);
     // A block for inCount entries about to be read and their fragments, in inArena when there
-    // is one.
-    void ProvideBlock(uint32_t inCount, St_Arena* inArena);
+    // is one; inLike, when given, the storage read before this one as its like.
+    void ProvideBlock(uint32_t inCount, St_Arena* inArena, const St_Storage* inLike = nullptr);
 
     static constexpr uintptr_t cPrefetchedFragmentBytes = 192;
     // Declared before the entries, so that it goes after them and every fragment in it.

@@ -61,6 +61,8 @@ public:
         return room || !mArena ? room : mArena->Take(inSize);
     }
     St_Arena* GetArena() const { return mArena; }
+    // The bytes handed out.
+    uint32_t GetUsed() const { return mUsed; }
     bool Holds(const void* inAddress) const
     {
         const auto* address = static_cast<const uint8_t*>(inAddress);
@@ -105,7 +107,8 @@ public:
     }
     void deallocate(T* inElements, size_t)
     {
-        if (mBlock == nullptr || !mBlock->Holds(inElements))
+        // A vector that reserves its first room gives back none.
+        if (inElements && (mBlock == nullptr || !mBlock->Holds(inElements)))
             ::operator delete(inElements);
     }
     St_StorageBlock* GetBlock() const { return mBlock; }

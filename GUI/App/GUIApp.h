@@ -142,6 +142,9 @@ public:
     // 2 to 23; any other is a failed verification) and the plug-in racks' progress (percent, 101
     // and more: finished; kind 0: reshuffling, else initialising).
     void OnGUIRequest(int32_t inRequest, int32_t inParameter);
+    // A status code of the remote-control server's protocol, passed to the remote-control
+    // options; a code outside the protocol is reported and dropped.
+    void OnVNCIntegrationMessage(uint32_t inCode, int32_t inParameter);
     void OnRackProgress(uint32_t inPercent, int32_t inKind);
 
     // Writes what the screen shows as a PNG file; false with why not.

@@ -7,7 +7,9 @@
 #include "GUI/App/GUI_AlertWatchers.h"
 #include "GUI/App/GUI_HardwareMonitorWindow.h"
 #include "GUI/App/GUI_RackAlerts.h"
+#include "GUI/App/GUI_RegisteredMessages.h"
 #include "GUI/App/GUI_UpdateAlert.h"
+#include "GUI/Pages/Options/GUI_EthernetControlSection.h"
 #include "GUI/Pages/Options/GUI_SystemConfigOptionsPane.h"
 #include "GUI/Toolkit/Page/GUI_Shell.h"
 
@@ -80,6 +82,18 @@ bool IsVisibleWindow(Plt_WindowHandle inWindow)
 void CGUIApp::ShowRequestFooterMessage(int32_t inPriority, const char* inText)
 {
     mFooterMessages.SetFooterMessage(inPriority, inText, cDefaultFooterTime);
+}
+
+void CGUIApp::OnVNCIntegrationMessage(uint32_t inCode, int32_t inParameter)
+{
+    if (!(inCode >= eVNC_IntegrationProtocol_First && inCode < eVNC_IntegrationProtocol_Limit))
+    {
+        Cmn_Assert::FailedVerify("wParam >= eVNC_IntegrationProtocol_First && wParam < "
+                                 "eVNC_IntegrationProtocol_Limit",
+                                 __FILE__, __LINE__);
+        return;
+    }
+    GUI_EthernetControlSection::OnRemoteControlStatus(inCode, inParameter);
 }
 
 void CGUIApp::OnGUIRequest(int32_t inRequest, int32_t inParameter)

@@ -3,7 +3,6 @@
 #include "GUI/App/GUIApp.h"
 #include "GUI/App/GUI_ForwardedKey.h"
 #include "GUI/App/GUI_RegisteredMessages.h"
-#include "GUI/Pages/Options/GUI_EthernetControlSection.h"
 #include "GUI/Toolkit/Page/GUIPage.h"
 #include "GUI/Toolkit/Panes/GUI_Pane.h"
 #include "IPC/IPC_Event.h"
@@ -93,13 +92,7 @@ void GUI_HostWindow::OnPostedMessage(uint32_t inMessage, uint32_t inWParam, int3
 {
     if (inMessage == gVNCIntegrationProtocolMessage && inMessage != 0)
     {
-        if (!(inWParam >= eVNC_IntegrationProtocol_First &&
-              inWParam < eVNC_IntegrationProtocol_Limit))
-            Cmn_Assert::FailedVerify("wParam >= eVNC_IntegrationProtocol_First && wParam < "
-                                     "eVNC_IntegrationProtocol_Limit",
-                                     __FILE__, __LINE__);
-        else
-            GUI_EthernetControlSection::OnRemoteControlStatus(inWParam, inLParam);
+        theApp.OnVNCIntegrationMessage(inWParam, inLParam);
         return;
     }
     switch (inMessage)

@@ -27,13 +27,10 @@ public:
 using GUI_SnapshotMIDIChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotMIDIChanged>;
 // The notices of the snapshot list's four column options (GUI_SnapshotTableFlagChanged), one per
 // column.
-using GUI_SnapshotTableFlagAChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTempoColumnChanged>;
-using GUI_SnapshotTableFlagBChanged =
-    GUI_PageNotice<bool, &CGUIPage::OnSnapshotTimeCodeColumnChanged>;
-using GUI_SnapshotTableFlagCChanged =
-    GUI_PageNotice<bool, &CGUIPage::OnSnapshotMarkersColumnChanged>;
-using GUI_SnapshotTableFlagDChanged =
-    GUI_PageNotice<bool, &CGUIPage::OnSnapshotMIDIStatusColumnChanged>;
+using GUI_SnapshotTableFlagAChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagAChanged>;
+using GUI_SnapshotTableFlagBChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagBChanged>;
+using GUI_SnapshotTableFlagCChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagCChanged>;
+using GUI_SnapshotTableFlagDChanged = GUI_PageNotice<bool, &CGUIPage::OnSnapshotTableFlagDChanged>;
 using GUI_MuteGroupsChanged =
     GUI_PageNotice<Cmn_SimpleBitMask<8, unsigned char>, &CGUIPage::OnMuteGroupsChanged>;
 // The plug-in racks' state and whether they are on, for the pages and the footer's rack status.

@@ -228,11 +228,7 @@ int32_t DM_StatusPollingThread::Body(void*)
                   "early exit for such an engine is never taken.\n");
         Cmn_Trace("Status polling: the mix-engine manager has no Jessek card object to compute "
                   "the card's status: the console's Jessek status keeps its default.\n");
-        mSnakeService = std::make_unique<CME_SnakeSrv>();
-        if (sBeforeSnakeReads)
-            sBeforeSnakeReads(mStop);
-        for (DM_SnakeRecord& snake : mSnakes)
-            CheckSnakeRevisions(snake);
+        StartSnakes();
         bool changed = true; // the first pass always publishes
         while (!mStop)
         {
@@ -269,49 +265,120 @@ int32_t DM_StatusPollingThread::Body(void*)
     return 0;
 }
 
-void DM_StatusPollingThread::CheckSnakeRevisions(DM_SnakeRecord& ioSnake)
+void DM_StatusPollingThread::StartSnakes()
+{
+    while (!mStop)
+    {
+        bool started = false;
+        try
+        {
+            std::optional<HostPortDeviceGate::Use> use(std::in_place);
+            started = TryStartSnakes(use);
+        }
+        catch (const CHostPortException& inException)
+        {
+            // As in a pass: a port that went off under the opening is revived by the engine.
+            if (!IsPortOff(inException.GetNode()))
+                throw;
+            HoldOff(inException.GetNode());
+        }
+        if (started)
+            return;
+        WaitWhileHeldOff();
+    }
+}
+
+bool DM_StatusPollingThread::TryStartSnakes(std::optional<HostPortDeviceGate::Use>& ioUse)
+{
+    if (!AreTheSnakesReachable())
+        return false;
+    mSnakeService = std::make_unique<CME_SnakeSrv>();
+    if (sBeforeSnakeReads)
+        sBeforeSnakeReads(mStop);
+    for (DM_SnakeRecord& snake : mSnakes)
+        if (!CheckSnakeRevisions(snake, ioUse))
+            return false;
+    return true;
+}
+
+bool DM_StatusPollingThread::AreTheSnakesReachable()
+{
+    int32_t off = -1;
+    if (!IsEngineReachable())
+        off = CME_ConfigInfo::GetInstance().mFirstNode;
+    else
+    {
+        // The nodes whose serial ports serve the links: a DSP that is not there leaves its link
+        // closed, one whose port is off is revived by the engine.
+        for (const int32_t node : {1, 10})
+        {
+            const CME_DSP* dsp = mManager->GetDSPForNode(node);
+            if (dsp != nullptr && dsp->IsHostPortOff())
+            {
+                off = node;
+                break;
+            }
+        }
+    }
+    if (off >= 0)
+    {
+        HoldOff(off);
+        return false;
+    }
+    if (mHeldOffNode >= 0)
+    {
+        Cmn_Trace("Status polling goes on: the host port of node %d answers.\n", mHeldOffNode);
+        mHeldOffNode = -1;
+    }
+    return true;
+}
+
+bool DM_StatusPollingThread::CheckSnakeRevisions(DM_SnakeRecord& ioSnake,
+                                                 std::optional<HostPortDeviceGate::Use>& ioUse)
 {
     const char letter = ioSnake.Letter();
     const int32_t snake = ioSnake.mIndex;
-    std::optional<HostPortDeviceGate::Use> use;
-    use.emplace();
     ioSnake.mResult = mSnakeService->GetSnakeRevisions(snake, ioSnake.mRevisions);
     if (ioSnake.mResult == 2)
     {
         Cmn_Trace("There is no Snake %c board.\n", letter);
-        return;
+        return true;
     }
     if (ioSnake.mResult != 0)
     {
         Cmn_Trace("Could not query snake revision info for stage %c\n", letter);
-        return;
+        return true;
     }
     const CME_SnakeRevisions& revisions = ioSnake.mRevisions;
     Cmn_Trace("Stage %c FOH Snake PCB revision %d\n", letter, revisions.FOHRev.PCBRevision);
     Cmn_Trace("Stage %c FOH Snake FPGA revision %d\n", letter, revisions.FOHRev.FPGARevision);
     Cmn_Trace("Stage %c STG Snake PCB revision %d\n", letter, revisions.STGRev.PCBRevision);
     Cmn_Trace("Stage %c STG Snake FPGA revision %d\n", letter, revisions.STGRev.FPGARevision);
-    // The question waits for the user: the engine may change its ports meanwhile.
-    const auto outOfDate = [letter, &use](const char* inCheck, const char* inEnd)
+    // The question waits for the user with the gate open: the engine may change its ports or
+    // go meanwhile, and the start begins again once they are back.
+    const auto outOfDate = [this, letter, &ioUse](const char* inCheck, const char* inEnd)
     {
         Cmn_Assert::FailedVerify(inCheck, __FILE__, __LINE__);
         Cmn_String text(inEnd);
         text += letter;
         text += " firmware is out of date.\nPlease contact Corvane Live Sound Support.";
-        use.reset();
+        ioUse.reset();
         Cmn_Dialog::AskUser(text.c_str(), "Hardware Error", 0x30, "OK");
-        use.emplace();
+        ioUse.emplace();
+        return AreTheSnakesReachable();
     };
-    if (revisions.FOHRev.FPGARevision != cRequiredSnakeFPGAVersion - 53)
-        outOfDate("inOutSnake.mDescription.mRevision.FOHRev.FPGARevision == "
-                  "(cRequiredSnakeFPGAVersion - 53)",
-                  "FOH Snake ");
+    if (revisions.FOHRev.FPGARevision != cRequiredSnakeFPGAVersion - 53 &&
+        !outOfDate("inOutSnake.mDescription.mRevision.FOHRev.FPGARevision == "
+                   "(cRequiredSnakeFPGAVersion - 53)",
+                   "FOH Snake "))
+        return false;
     if (revisions.STGRev.FPGARevision != 0 &&
-        revisions.STGRev.FPGARevision != cRequiredSnakeFPGAVersion - 53)
-        outOfDate("inOutSnake.mDescription.mRevision.STGRev.FPGARevision == 0 || "
-                  "inOutSnake.mDescription.mRevision.STGRev.FPGARevision == "
-                  "(cRequiredSnakeFPGAVersion - 53)",
-                  "Stage Snake ");
+        revisions.STGRev.FPGARevision != cRequiredSnakeFPGAVersion - 53 &&
+        !outOfDate("inOutSnake.mDescription.mRevision.STGRev.FPGARevision == 0 || "
+                   "inOutSnake.mDescription.mRevision.STGRev.FPGARevision == "
+                   "(cRequiredSnakeFPGAVersion - 53)",
+                   "Stage Snake "))
+        return false;
     CME_SnakeErrorCounts counts;
     if (mSnakeService->GetSnakeStatus(snake, ioSnake.mStatus) != 0)
         Cmn_Trace("Couldn't query the status for the snake %c\n", letter);
@@ -324,6 +391,7 @@ void DM_StatusPollingThread::CheckSnakeRevisions(DM_SnakeRecord& ioSnake)
         ioSnake.mSTGBase = -1;
         ioSnake.mSTGBasePending = true;
     }
+    return true;
 }
 
 void DM_StatusPollingThread::PollSnake(DM_SnakeRecord& ioSnake, bool& ioChanged)

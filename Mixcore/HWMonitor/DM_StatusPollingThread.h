@@ -9,7 +9,9 @@
 // an image under it; while the master DSP's port (or the one a read failed on) is off or gone, the
 // polling holds off, and goes on once the engine has revived it.
 // The snakes' control links are polled through the snake service (status, error counts shown
-// against the counts at start, control requests). The Jessek card's status and the early exit
+// against the counts at start, control requests). The thread's start opens them and reads their
+// revisions under the same gate, holding off as a pass does until the engine and the links' ports
+// are there and on. The Jessek card's status and the early exit
 // on an unusual engine are not built: the engine has neither a Jessek card object nor such a
 // flag, and the run log says so.
 #pragma once
@@ -18,6 +20,7 @@
 #include "LSCmn/Cmn_WorkThread.h"
 #include "Mixcore/HWMonitor/DM_ClockCalibration.h"
 #include "Mixcore/HWMonitor/HWM_Reading.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDeviceGate.h"
 #include "Mixcore/MixEngine/Source/CME_SnakeSrv.h"
 #include "Mixcore/Public/DM_PropertySystem/DM_EngineValueTypes.h"
 
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CME_Manager;
 class DM_SharedConsole;
@@ -115,15 +119,27 @@ public:
 
     bool IsCalibrated() const { return mCalibrated.load(std::memory_order_acquire); }
     // A test's gate on the thread at its start, once the snakes' links are open and before their
-    // first reads, given the thread's stop flag: it holds the thread there while the test brings
-    // the engine's end about. Nothing sets it outside the tests.
+    // first reads (the host-port gate held), given the thread's stop flag: it holds the thread
+    // there while the test brings the engine's end about. Nothing sets it outside the tests.
     static inline std::function<void(const std::atomic<bool>& inStop)> sBeforeSnakeReads;
     // A control request (1-3) for snake inSnake, carried out at its next poll.
     void RequestSnakeControl(int32_t inSnake, int32_t inRequest);
 
 private:
     int32_t Body(void* inArgument) override;
-    void CheckSnakeRevisions(DM_SnakeRecord& ioSnake);
+    // The start: the snakes' links opened and their revisions, status and counts read under the
+    // gate, once the engine and the links' ports are there and on (holding off until then);
+    // returns at once when the thread is stopped.
+    void StartSnakes();
+    // One try of the start under the Use; false when it holds off.
+    bool TryStartSnakes(std::optional<HostPortDeviceGate::Use>& ioUse);
+    // False, holding off, while the engine is gone or unreachable or a link's port is off; true
+    // ends a hold-off.
+    bool AreTheSnakesReachable();
+    // False, holding off, when the engine or a link's port went while a question waited for the
+    // user (the Use open).
+    bool CheckSnakeRevisions(DM_SnakeRecord& ioSnake,
+                             std::optional<HostPortDeviceGate::Use>& ioUse);
     void PollSnake(DM_SnakeRecord& ioSnake, bool& ioChanged);
     void CarryOutSnakeRequest(DM_SnakeRecord& ioSnake);
     void PublishSnakes(bool& ioLost, bool& ioMomentary, bool inHub);

@@ -141,8 +141,8 @@ public:
         Log("OnGlobalSnapshotSafeChanged");
     }
     void OnSnapshotMIDIChanged() override { Log("OnSnapshotMIDIChanged"); }
-    void OnSnapshotTempoColumnChanged() override { Log("OnSnapshotTempoColumnChanged"); }
-    void OnSnapshotMIDIStatusColumnChanged() override { Log("OnSnapshotMIDIStatusColumnChanged"); }
+    void OnSnapshotTableFlagAChanged() override { Log("OnSnapshotTableFlagAChanged"); }
+    void OnSnapshotTableFlagDChanged() override { Log("OnSnapshotTableFlagDChanged"); }
     void OnMuteGroupsChanged() override { Log("OnMuteGroupsChanged"); }
     void OnEditModeChanged(bool inOn) override { Log("OnEditModeChanged", inOn); }
     void OnPreviewModeChanged(bool inOn) override { Log("OnPreviewModeChanged", inOn); }

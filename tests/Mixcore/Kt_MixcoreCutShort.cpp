@@ -1,11 +1,13 @@
 // kt_mixcore_cut_short: the data-model program on the DSP cards whose shutdown a host-port
 // exception cuts short (its stage mute, its first write to the engine, fails), so that the
 // program's end frees what the start-up made with its status polling still running. The polling
-// is held at its start, its snakes' links open and not read yet, until the end has stopped it or
-// freed the engine: it traces "Polling held before the snakes." and then "Polling goes on.".
+// is held at its start, its snakes' links open and not read yet, until the end has stopped it,
+// waits to free the engine or has freed it: it traces "Polling held before the snakes." and then
+// "Polling goes on.".
 #include "LSCmn/Cmn_Log.h"
 #include "Mixcore/HWMonitor/DM_StatusPollingThread.h"
 #include "Mixcore/MixEngine/HostPortProtocol/CHostPortException.h"
+#include "Mixcore/MixEngine/HostPortProtocol/HostPortDeviceGate.h"
 #include "Mixcore/MixEngine/Source/CME_Manager.h"
 #include "Mixcore/Program/DM_Mixcore.h"
 #include "Mixcore/ServerConsole/DM_IF_ConsoleOperations.h"
@@ -86,7 +88,9 @@ int main(int argc, char** argv)
     {
         Cmn_Trace("Polling held before the snakes.\n");
         Cmn_Log::Flush();
-        while (!inStop && CME_Manager::GetInstanceIfMade() != nullptr)
+        // The polling holds the host-port gate here: an engine's teardown waits for it.
+        while (!inStop && CME_Manager::GetInstanceIfMade() != nullptr &&
+               !HostPortDeviceGate::IsChangeWaiting())
             Plt_Sleep(1);
         Cmn_Trace("Polling goes on.\n");
     };

@@ -59,6 +59,9 @@ inline void WriteScript(const std::string& inName, const std::string& inText)
 class Process
 {
 public:
+    // The exit code Quit and Wait give when nothing was launched (a fixture whose set-up failed
+    // first): a failure, never a clean end.
+    static constexpr int kNeverStarted = -1;
     // False when it did not come to its first tick. inProgram: the program's path, when it is not
     // the one in the build's bin folder.
     bool Start(const std::string& inProgram = "Mixcore")
@@ -85,6 +88,8 @@ public:
     // Kills it, leaving what it made.
     void Kill()
     {
+        if (!mChild)
+            return;
         mChild->Kill(SIGKILL);
         Join();
         mChild->Wait();
@@ -94,6 +99,8 @@ public:
     // Asks it to quit; its exit code.
     int Quit()
     {
+        if (!mChild)
+            return kNeverStarted;
         IPC_Event::GrabAndSet(DM_Mixcore::kQuitEventName, true);
         Join();
         return mChild->Wait();
@@ -101,6 +108,8 @@ public:
     // Waits for it to end by itself; its exit code.
     int Wait()
     {
+        if (!mChild)
+            return kNeverStarted;
         Join();
         return mChild->Wait();
     }

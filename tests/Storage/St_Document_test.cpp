@@ -583,6 +583,18 @@ TEST_F(St_DocumentTest, BlocksArraysAndNamesAcrossTheReadBufferLoadWhole)
         (*strips)[i].ProvideElement<St_Int32>(i % 2 ? "Gain" : "Grin")->mValue = int32_t(i);
         (*strips)[i].ProvideElement<St_Int32>("Level")->mValue = -int32_t(i);
     }
+    // And strips alike, their names and arrays read straight from the buffer, past its refills.
+    auto* named = content.ProvideElement<St_Array<St_Storage>>("Named");
+    named->SetSize(20000);
+    for (uint32_t i = 0; i < named->GetSize(); ++i)
+    {
+        (*named)[i].ProvideElement<St_String>("Name")->mValue =
+            Cmn_String("Strip ") + Cmn_String(i);
+        auto* sends = (*named)[i].ProvideElement<St_Array<St_Int16>>("Sends");
+        sends->SetSize(i % 5);
+        for (uint32_t j = 0; j < sends->GetSize(); ++j)
+            (*sends)[j].mValue = int16_t(i + j);
+    }
     ASSERT_EQ(Save(document), eSTResult_Success);
 
     St_Document loaded(cExtension);

@@ -4,7 +4,6 @@
 #include "Mixcore/Public/Console/DM_SharedConsole.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace

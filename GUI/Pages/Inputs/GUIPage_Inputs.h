@@ -69,8 +69,14 @@ public:
 
     // Page hooks.
     void OnConsoleRefresh() override;
-    void OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t inValue) override;
-    void OnStripLevelChanged(DM_StripType inStrip, int32_t inControl) override;
+    void OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t inValue) override
+    {
+        OnBoolControlChanged(inStrip, inControl, inValue);
+    }
+    void OnStripLevelChanged(DM_StripType inStrip, int32_t inControl) override
+    {
+        OnIntControlChanged(inStrip, inControl);
+    }
     void OnStripInsertChanged(DM_StripType inStrip, const int32_t*) override;
     void OnStripNameChanged(DM_StripType inStrip) override;
     void OnStripAssignmentChanged(DM_StripType inStrip, int32_t inSide, uint16_t) override;
@@ -79,7 +85,10 @@ public:
     void OnStripRoutingChanged(DM_StripType inStrip, int32_t inSlot, uint16_t) override;
     void OnInputGainChanged(int32_t inSelector, int32_t) override;
     void OnInputSwitchChanged(int32_t inKind, int32_t inIndex) override;
-    void OnInputTargetChanged(DM_StripType inPrevious, DM_StripType inNext) override;
+    void OnInputTargetChanged(DM_StripType inPrevious, DM_StripType inNext) override
+    {
+        OnTargetChanged(inPrevious, inNext);
+    }
     void OnRackSlotChanged(int32_t) override;
     void OnMuteGroupsChanged() override;
     void OnSlowBlink(bool inPhase) override;
@@ -88,6 +97,11 @@ public:
     void OnPageCommand(int32_t inCode) override;
     void OnHWEnvironmentChanged(const CME_HWEnvironment* inEnvironment) override;
     void RefreshPanes() override;
+    // The page's answers to a bool or continuous control change of a strip and to a change of
+    // its target strip.
+    void OnBoolControlChanged(DM_StripType inStrip, int32_t inControl, uint8_t inValue);
+    void OnIntControlChanged(DM_StripType inStrip, int32_t inControl);
+    void OnTargetChanged(DM_StripType inPrevious, DM_StripType inNext);
     void OnMeterData() override;
 
     // Keys.

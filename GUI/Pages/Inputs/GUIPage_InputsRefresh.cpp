@@ -166,7 +166,7 @@ void GUIPage_Inputs::LayoutForStrip()
 
 // ---- Hooks ----
 
-void GUIPage_Inputs::OnInputTargetChanged(DM_StripType inPrevious, DM_StripType inNext)
+void GUIPage_Inputs::OnTargetChanged(DM_StripType inPrevious, DM_StripType inNext)
 {
     if (GUI_TextEditHost* editor = FindTextEditor(); editor != nullptr && editor->IsShowing())
     {
@@ -229,7 +229,7 @@ void GUIPage_Inputs::RefreshBandControls(int32_t inBandIn)
         mControls.RefreshIntControl(control);
 }
 
-void GUIPage_Inputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t)
+void GUIPage_Inputs::OnBoolControlChanged(DM_StripType inStrip, int32_t inControl, uint8_t)
 {
     if (mStripsPane != nullptr)
         mStripsPane->OnStripBoolControlChanged(inStrip, inControl);
@@ -290,7 +290,7 @@ void GUIPage_Inputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inContro
         FollowGraph(cDynamicsGraph);
 }
 
-void GUIPage_Inputs::OnStripLevelChanged(DM_StripType inStrip, int32_t inControl)
+void GUIPage_Inputs::OnIntControlChanged(DM_StripType inStrip, int32_t inControl)
 {
     if (mStripsPane != nullptr)
         mStripsPane->OnStripIntControlChanged(inStrip, inControl);

@@ -61,6 +61,12 @@ GUI_ConsoleLockWatcher* GUI_ConsoleLockWatcher::Get()
     return sLockWatcher;
 }
 
+void GUI_ConsoleLockWatcher::WindowGone(const GUI_ConsoleLockedWindow* inWindow)
+{
+    if (mWindow == inWindow)
+        mWindow = nullptr;
+}
+
 void GUI_ConsoleLockWatcher::OnValueChanged(DM_Property<bool>* inProperty, const bool* inValue)
 {
     const bool locked = inValue != nullptr ? *inValue : inProperty->GetValue();
@@ -95,6 +101,8 @@ GUI_ConsoleLockedWindow::GUI_ConsoleLockedWindow()
 
 GUI_ConsoleLockedWindow::~GUI_ConsoleLockedWindow()
 {
+    if (sLockWatcher != nullptr)
+        sLockWatcher->WindowGone(this);
     TraceLockTime("Console Unlocked at %s.\n");
 }
 

@@ -42,6 +42,8 @@ public:
     static GUI_ConsoleLockWatcher* Get();
 
     GUI_ConsoleLockedWindow* GetWindow() const { return mWindow; }
+    // The locked window is gone (with the windows it belongs to, when the GUI ends while locked).
+    void WindowGone(const GUI_ConsoleLockedWindow* inWindow);
 
 private:
     DM_Property<bool>& mLocked;

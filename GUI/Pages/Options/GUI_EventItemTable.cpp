@@ -90,7 +90,7 @@ bool GUI_EventItemEditor::WillGiveUpFocus(GUI_KeyHandler* inNewFocus)
 void GUI_EventItemEditor::OnDraw()
 {
     Layout();
-    GUI_EditorPane::OnDraw();
+    DrawSunkenFrame();
 }
 
 // ---- Table

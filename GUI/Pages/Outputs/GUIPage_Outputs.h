@@ -87,8 +87,14 @@ public:
 
     // Page hooks.
     void OnConsoleRefresh() override;
-    void OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t inValue) override;
-    void OnStripLevelChanged(DM_StripType inStrip, int32_t inControl) override;
+    void OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t inValue) override
+    {
+        OnBoolControlChanged(inStrip, inControl, inValue);
+    }
+    void OnStripLevelChanged(DM_StripType inStrip, int32_t inControl) override
+    {
+        OnIntControlChanged(inStrip, inControl);
+    }
     void OnStripInsertChanged(DM_StripType inStrip, const int32_t*) override;
     void OnStripNameChanged(DM_StripType inStrip) override;
     void OnOutputStripChanged(DM_StripType inStrip) override;
@@ -102,7 +108,10 @@ public:
     void OnGEQControlChanged(int32_t inGEQ) override;
     void OnGEQBandChanged(int32_t inGEQ, int32_t inBand) override;
     void OnInputSwitchChanged(int32_t inKind, int32_t inElement) override;
-    void OnOutputTargetChanged(DM_StripType inPrevious, DM_StripType inNext) override;
+    void OnOutputTargetChanged(DM_StripType inPrevious, DM_StripType inNext) override
+    {
+        OnTargetChanged(inPrevious, inNext);
+    }
     void OnRackSlotChanged(int32_t) override;
     void OnMuteGroupsChanged() override;
     void RefreshStripPanes() override;
@@ -111,6 +120,11 @@ public:
     void OnStripDisplayFlagChanged() override;
     void ShowTab(int32_t inStep) override;
     void RefreshPanes() override;
+    // The page's answers to a bool or continuous control change of a strip and to a change of
+    // its target strip.
+    void OnBoolControlChanged(DM_StripType inStrip, int32_t inControl, uint8_t inValue);
+    void OnIntControlChanged(DM_StripType inStrip, int32_t inControl);
+    void OnTargetChanged(DM_StripType inPrevious, DM_StripType inNext);
     void OnInputPanelChanged(bool inReported) override;
     void OnMeterData() override;
     // The blink phases turned.

@@ -310,7 +310,7 @@ void GUIPage_Outputs::RebindToTarget(DM_StripType inTarget)
     }
 }
 
-void GUIPage_Outputs::OnOutputTargetChanged(DM_StripType inPrevious, DM_StripType inNext)
+void GUIPage_Outputs::OnTargetChanged(DM_StripType inPrevious, DM_StripType inNext)
 {
     GUI_PopupMenu::CloseOpenMenu();
     if (GUI_TextEditHost* editor = FindTextEditor(); editor != nullptr && editor->IsShowing())
@@ -428,7 +428,7 @@ bool GUIPage_Outputs::ChangesMembers(DM_StripType, int32_t inControl) const
     return false;
 }
 
-void GUIPage_Outputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inControl, uint8_t)
+void GUIPage_Outputs::OnBoolControlChanged(DM_StripType inStrip, int32_t inControl, uint8_t)
 {
     if (mStripsPane == nullptr)
         Cmn_Assert::FailedVerify("mStripsPane", __FILE__, __LINE__);
@@ -456,7 +456,7 @@ void GUIPage_Outputs::OnStripSwitchChanged(DM_StripType inStrip, int32_t inContr
         RebuildMembers();
 }
 
-void GUIPage_Outputs::OnStripLevelChanged(DM_StripType inStrip, int32_t inControl)
+void GUIPage_Outputs::OnIntControlChanged(DM_StripType inStrip, int32_t inControl)
 {
     if (mStripsPane == nullptr)
         Cmn_Assert::FailedVerify("mStripsPane", __FILE__, __LINE__);

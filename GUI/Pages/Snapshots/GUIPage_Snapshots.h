@@ -79,10 +79,10 @@ public:
     void RefreshPanes() override;
     void OnMeterData() override;
     void OnGlobalSnapshotSafeChanged(const DM_SnapshotRecallSafe*) override;
-    void OnSnapshotTempoColumnChanged() override { RereadListCells(); }
-    void OnSnapshotTimeCodeColumnChanged() override { RereadListCells(); }
-    void OnSnapshotMarkersColumnChanged() override { RereadListCells(); }
-    void OnSnapshotMIDIStatusColumnChanged() override { RereadListCells(); }
+    void OnSnapshotTableFlagAChanged() override { RereadListCells(); }
+    void OnSnapshotTableFlagBChanged() override { RereadListCells(); }
+    void OnSnapshotTableFlagCChanged() override { RereadListCells(); }
+    void OnSnapshotTableFlagDChanged() override { RereadListCells(); }
     // Propagate mode came on or went off (the page watches the console's flag itself).
     void OnPropagateModeChanged(bool inOn);
     // The MIDI recording switch changed (the page watches it itself).

@@ -373,5 +373,5 @@ void GUI_MIDIEditorPane::OnDraw()
         Layout();
         Invalidate(false, true);
     }
-    GUI_EditorPane::OnDraw();
+    DrawSunkenFrame();
 }

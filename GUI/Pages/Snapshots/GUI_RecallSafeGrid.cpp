@@ -503,7 +503,7 @@ void GUI_RecallSafeGrid::UpdateScrollDirection(Plt_Point inWindowPoint)
     mRowDivisor = Divisor(std::abs(dy));
 }
 
-void GUI_RecallSafeGrid::OnTimer(uint32_t)
+void GUI_RecallSafeGrid::OnScrollTimer()
 {
     Plt_WindowSystem* system = Plt_WindowSystem::Get();
     if (system == nullptr)

@@ -74,7 +74,8 @@ public:
     void OnMouseMove(uint32_t inFlags, int32_t inX, int32_t inY, bool inCaptured) override;
     void OnLButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
     void OnRButtonUp(uint32_t inFlags, int32_t inX, int32_t inY) override;
-    void OnTimer(uint32_t inTimerID) override;
+    // The grid's one timer is the drag scroll's.
+    void OnTimer(uint32_t) override { OnScrollTimer(); }
     void OnPageHidden() override;
     void BringCellIntoView(int32_t inRow, int32_t inColumn) override;
     void InvalidateCell(int32_t inRow, int32_t inColumn, bool inNow) override;
@@ -100,6 +101,8 @@ private:
     // The visible part of the grid in pane coordinates.
     Plt_Rect VisibleArea();
     void StartDragScroll(Plt_Point inWindowPoint);
+    // One step of the drag scroll.
+    void OnScrollTimer();
     void EndDragScroll();
     void UpdateScrollDirection(Plt_Point inWindowPoint);
     void DrawFace(Plt_DC* inDC, int32_t inRow, int32_t inColumn, const Plt_Rect& inCell);

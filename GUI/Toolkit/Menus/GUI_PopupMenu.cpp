@@ -50,13 +50,13 @@ protected:
         switch (inMessage)
         {
         case kWM_Create:
-            MakeSharedResources();
+            OnCreate();
             break;
         case kWM_MeasureItem:
-            Measure(*reinterpret_cast<Plt_MeasureItem*>(inLParam));
+            OnMeasureItem(*reinterpret_cast<Plt_MeasureItem*>(inLParam));
             return 1;
         case kWM_DrawItem:
-            DrawItem(*reinterpret_cast<const Plt_DrawItem*>(inLParam));
+            OnDrawItem(*reinterpret_cast<const Plt_DrawItem*>(inLParam));
             return 1;
         default:
             break;
@@ -84,7 +84,7 @@ private:
         }
         return *shared;
     }
-    static void MakeSharedResources() { Resources(); }
+    static void OnCreate() { Resources(); }
 
     static const GUI_PopupMenuItem* Record(uintptr_t inData)
     {
@@ -97,7 +97,7 @@ private:
         inDC.SelectFont(Resources().fonts[font].Get());
     }
 
-    static void Measure(Plt_MeasureItem& inOutItem)
+    static void OnMeasureItem(Plt_MeasureItem& inOutItem)
     {
         const GUI_PopupMenuItem* item = Record(inOutItem.itemData);
         if (item == nullptr)
@@ -116,7 +116,7 @@ private:
         inOutItem.itemHeight = std::min(height, cMaxItemHeight);
     }
 
-    static void DrawItem(const Plt_DrawItem& inItem)
+    static void OnDrawItem(const Plt_DrawItem& inItem)
     {
         const GUI_PopupMenuItem* item = Record(inItem.itemData);
         if (item == nullptr || inItem.dc == nullptr)

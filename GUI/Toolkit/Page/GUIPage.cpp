@@ -380,6 +380,29 @@ bool CGUIPage::KillPaneTimer(GUI_Pane*, uint32_t inTimerID)
     return true;
 }
 
+void CGUIPage::ForgetPaneTimer(GUI_Pane* inPane)
+{
+    for (size_t i = sTimerPaneList.size(); i-- > 0;)
+    {
+        if (sTimerPaneList[i] != inPane)
+        {
+            continue;
+        }
+        if (CGUIPage* owner = inPane->GetOwner())
+        {
+            owner->KillPaneTimer(inPane, static_cast<uint32_t>(i + 1));
+        }
+        else
+        {
+            sTimerPaneList[i] = nullptr;
+        }
+    }
+    while (!sTimerPaneList.empty() && !sTimerPaneList.back())
+    {
+        sTimerPaneList.pop_back();
+    }
+}
+
 bool CGUIPage::OnTimerMessage(uint32_t inTimerID)
 {
     if (!IsTimerIDInRange(inTimerID, sTimerPaneList.size()))

@@ -91,6 +91,8 @@ public:
     uint32_t SetPaneTimer(GUI_Pane* inPane, uint32_t inElapse);
     bool RestartPaneTimer(GUI_Pane* inPane, uint32_t inTimerID, uint32_t inElapse);
     bool KillPaneTimer(GUI_Pane* inPane, uint32_t inTimerID);
+    // The pane goes: its timer stops on its owner page (which set it) and its id is free.
+    static void ForgetPaneTimer(GUI_Pane* inPane);
 
     // No capture pane and no window capture (the capture pane is not told).
     void ReleaseMouseCapture();
@@ -179,11 +181,12 @@ public:
     virtual void OnSnapshotDataScopeChanged(const DM_SnapshotDataTypeScope*) {}
     virtual void OnGlobalSnapshotSafeChanged(const DM_SnapshotRecallSafe*) {}
     virtual void OnSnapshotMIDIChanged() {}
-    // The snapshot list's optional columns, one hook per column option.
-    virtual void OnSnapshotTempoColumnChanged() {}
-    virtual void OnSnapshotTimeCodeColumnChanged() {}
-    virtual void OnSnapshotMarkersColumnChanged() {}
-    virtual void OnSnapshotMIDIStatusColumnChanged() {}
+    // The snapshot list's optional columns, one hook per column option: A tempo, B time code,
+    // C markers, D MIDI status.
+    virtual void OnSnapshotTableFlagAChanged() {}
+    virtual void OnSnapshotTableFlagBChanged() {}
+    virtual void OnSnapshotTableFlagCChanged() {}
+    virtual void OnSnapshotTableFlagDChanged() {}
     virtual void OnConsoleNotice() {}
     // The console's blink phases turned (the slow one every 400 ms, the fast one every 200 ms):
     // what blinks with them is redrawn.

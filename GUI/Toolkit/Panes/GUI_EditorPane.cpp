@@ -51,7 +51,7 @@ bool GUI_EditorPane::HasChanges()
     return false;
 }
 
-void GUI_EditorPane::OnDraw()
+void GUI_EditorPane::DrawSunkenFrame()
 {
     Plt_DC* dc = GetDC();
     if (dc == nullptr)

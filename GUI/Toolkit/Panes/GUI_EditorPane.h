@@ -17,7 +17,10 @@ public:
     virtual void CloseEditor();
     virtual bool HasChanges();
 
-    void OnDraw() override;
+    void OnDraw() override { DrawSunkenFrame(); }
+    // The sunken frame filled with the texture, over the whole pane; derived editors that draw
+    // more start with it.
+    void DrawSunkenFrame();
 
 private:
     // All editor panels share one texture, fetched by the first one made.

@@ -71,6 +71,9 @@ GUI_Pane::~GUI_Pane()
     }
     Erase(sHoverChain, this);
     Erase(sScratchChain, this);
+    // A timer still running would reach the deleted pane, and its id would stand for a new pane
+    // made at the same address, whose own timer would then never be set.
+    CGUIPage::ForgetPaneTimer(this);
     // The key-handler part leaves the stack in its own destructor.
 }
 

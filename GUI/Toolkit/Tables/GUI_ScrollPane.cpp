@@ -126,7 +126,7 @@ void GUI_ScrollPane::SyncScrollBars()
     }
 }
 
-void GUI_ScrollPane::RequestBringIntoView(const Plt_Rect& inRect)
+void GUI_ScrollPane::BringIntoView(const Plt_Rect& inRect)
 {
     const auto shift = [](int32_t inStart, int32_t inEnd, int32_t inRectStart, int32_t inRectEnd)
     {

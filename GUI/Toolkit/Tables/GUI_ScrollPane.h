@@ -15,8 +15,10 @@ public:
     // Leaves the bars that drive it.
     ~GUI_ScrollPane() override;
 
-    // Scrolls the window rectangle into view; the request goes no further up.
-    void RequestBringIntoView(const Plt_Rect& inRect) override;
+    // The request goes no further up: BringIntoView answers it.
+    void RequestBringIntoView(const Plt_Rect& inRect) override { BringIntoView(inRect); }
+    // Scrolls the window rectangle into view.
+    void BringIntoView(const Plt_Rect& inRect);
     // The content changed size: the bars' ranges follow and the position stays within them.
     void OnSubPaneResized(GUI_Pane* inSubPane) override;
     void SetHeight(int32_t inHeight) override;

@@ -291,6 +291,6 @@ void GUI_TextEditHost::OnDraw()
     if (dc == nullptr)
         return;
     dc->FillSolidRect({0, 0, GetWidth() - 1, GetHeight() - 1}, GUI_EditControl::cBackgroundColour);
-    GUI_EditorPane::OnDraw();
+    DrawSunkenFrame();
     dc->FillSolidRect({4, 4, GetWidth() - 5, GetHeight() - 5}, GUI_EditControl::cBackgroundColour);
 }

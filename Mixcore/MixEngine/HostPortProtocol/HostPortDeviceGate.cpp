@@ -1,5 +1,6 @@
 #include "Mixcore/MixEngine/HostPortProtocol/HostPortDeviceGate.h"
 
+#include <atomic>
 #include <shared_mutex>
 
 namespace
@@ -7,7 +8,13 @@ namespace
 std::shared_mutex sDeviceGate;
 thread_local int tDeviceChanges = 0;
 thread_local int tDeviceUses = 0;
+std::atomic<int> sWaitingChanges{0};
 } // namespace
+
+bool HostPortDeviceGate::IsChangeWaiting()
+{
+    return sWaitingChanges.load() > 0;
+}
 
 HostPortDeviceGate::Use::Use() : mHeld(tDeviceChanges == 0 && tDeviceUses == 0)
 {
@@ -25,8 +32,11 @@ HostPortDeviceGate::Use::~Use()
 
 HostPortDeviceGate::Change::Change()
 {
-    if (tDeviceChanges++ == 0)
-        sDeviceGate.lock();
+    if (tDeviceChanges++ != 0 || sDeviceGate.try_lock())
+        return;
+    ++sWaitingChanges;
+    sDeviceGate.lock();
+    --sWaitingChanges;
 }
 
 HostPortDeviceGate::Change::~Change()

@@ -9,6 +9,9 @@
 class HostPortDeviceGate
 {
 public:
+    // True while a Change waits for a Use to end.
+    static bool IsChangeWaiting();
+
     class Use
     {
     public:

@@ -48,6 +48,8 @@ CME_SnakeSPI::CME_SnakeSPI(int32_t inNode) : mDSP(CME_Manager::GetInstance().Get
     ReadRegister(kStatus);
     ReadRegister(kControlB);
     ReadRegister(kReceive);
+    if (sBeforeFirstWord)
+        sBeforeFirstWord(inNode);
     try
     {
         ReadWord();

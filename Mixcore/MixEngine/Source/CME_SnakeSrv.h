@@ -6,10 +6,13 @@
 // status, error-count, revision and control operations to the status-polling thread, each
 // returning 0 on success or 2 when the link failed (no port, a time-out, a wrong reply).
 //
-// One thread uses the ports; the write-in-progress mark is their only guard.
+// One thread uses the ports; the write-in-progress mark is their only guard. The opening and every
+// operation go through the DSPs: the caller holds a HostPortDeviceGate::Use around them, so that
+// the engine replaces no port and frees no DSP under them.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CME_DSP;
@@ -60,6 +63,10 @@ class CME_SnakeSPI
 public:
     // Opens the port of the node's DSP: the register set-up, then one received word.
     explicit CME_SnakeSPI(int32_t inNode);
+
+    // A test's gate inside the opening, given the node: after the register set-up and before the
+    // wait for the first word. Nothing sets it outside the tests.
+    static inline std::function<void(int32_t inNode)> sBeforeFirstWord;
 
     uint32_t Transact(uint32_t inCommand);
     void PutFOHOpmode(uint32_t inMode);

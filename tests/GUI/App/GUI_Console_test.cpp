@@ -1,6 +1,7 @@
 // The whole console with its real programs: the launcher starts the data model and the GUI, which
 // runs headless and writes its screen on request (kestro-screenshot, which also waits until the
 // GUI runs its loop). Each test is a process of its own, with its own console home and namespace.
+#include "GUI/App/GUI_ScreenshotRequest.h"
 #include "IPC/IPC_Event.h"
 #include "IPC/IPC_SharedMemory.h"
 #include "IPC/IPC_SingletonProcess.h"
@@ -21,6 +22,7 @@
 #include "tests/Support/Kt_WaitUntil.h"
 
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -139,6 +142,7 @@ TEST_F(GUIConsole, AScreenTheGUICannotWriteFailsTheScreenshotTool)
     const std::string path = Kt::HomeFolder() + "/no such folder/screen.png";
     Kt::ScopedEnv screen("KESTRO_GUI_SCREENSHOT", path.c_str());
     StartConsole();
+    WaitForTheGUIToTake(cGUI_ScreenshotRequestName);
     std::string errors;
     EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 1);
     EXPECT_EQ(errors, "kestro-screenshot: the GUI could not write its screen to the file that "
@@ -166,6 +170,24 @@ TEST_F(GUIConsole, AGUIWithoutAScreenFileSaysSo)
     EXPECT_THAT(Kt::RunLogs("GUI"), HasSubstr("no screen file was named (KESTRO_GUI_SCREENSHOT)"));
     mLauncher->Kill(SIGINT);
     EXPECT_EQ(mLauncher->Wait(), 0);
+}
+
+// Mended: a screen that did not come left the test an empty picture, whose first pixel read
+// crashed the test; and with no GUI to ask, the test still waited the tool's whole time.
+TEST_F(GUIConsole, AScreenThatCannotComeEndsTheTestWithWhyAndIsNeverReadOutside)
+{
+    try
+    {
+        Screen();
+        ADD_FAILURE() << "a screen came without a GUI";
+    }
+    catch (const std::runtime_error& failure)
+    {
+        EXPECT_STREQ(failure.what(), "no screen: no GUI runs, nor the launcher that starts one");
+    }
+    EXPECT_NONFATAL_FAILURE(TabPixel(Plt_Bitmap(), 0), "a screen of 0x0 has no tab of page 0");
+    EXPECT_NONFATAL_FAILURE(TabPixel(Plt_Bitmap(160, 768), 1),
+                            "a screen of 160x768 has no tab of page 1");
 }
 
 // What a user types in a terminal reaches a headless GUI.

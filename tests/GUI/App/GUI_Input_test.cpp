@@ -77,11 +77,7 @@ protected:
 
     // Returns when the GUI has served what was forwarded to it before: its screen is written on
     // its loop after the forwarded keys that wait before the request.
-    void WaitForTheGUI()
-    {
-        std::string errors;
-        ASSERT_EQ(Kt::RunProgram("kestro-screenshot", {}, nullptr, &errors), 0) << errors;
-    }
+    void WaitForTheGUI() { Screen(); }
 
     // The next request that reached the data model; empty when none came.
     std::string NextReceived()

@@ -3,14 +3,9 @@
 // data model has put it in sync the splash is gone from the screen.
 #include "GUI/App/GUI_SplashWindow.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
-#include "Platform/GUI/Plt_Png.h"
 #include "tests/GUI/App/Kt_GUIPrograms.h"
-#include "tests/Support/Kt_Child.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
 
 namespace
 {
@@ -19,17 +14,6 @@ class GUISplashScreen : public Kt::GUIProgramsTest
 protected:
     GUISplashScreen() : Kt::GUIProgramsTest(false) { gBitmapMap.SetPackPath(KT_IMAGE_PACK); }
 
-    // The screen of the GUI that is still starting.
-    Plt_Bitmap StartScreen()
-    {
-        std::filesystem::remove(mScreenPath);
-        std::string errors;
-        EXPECT_EQ(Kt::RunProgram("kestro-screenshot", {"--starting"}, nullptr, &errors), 0)
-            << errors;
-        Plt_Bitmap screen;
-        EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
-        return screen;
-    }
     // The splash picture lies in the middle of the screen: its corners, its edges' middles and its
     // centre.
     static bool ShowsSplash(const Plt_Bitmap& inScreen)

@@ -1,8 +1,10 @@
 #include "tests/GUI/App/Kt_GUIPrograms.h"
 
+#include "GUI/App/GUI_ScreenshotRequest.h"
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/DSPSim/Plt_DSPSimBlock.h"
 #include "Platform/GUI/Plt_Png.h"
+#include "Platform/Plt_Event.h"
 #include "tests/Mixcore/Kt_ConsoleCopy.h"
 #include "tests/Platform/DSPSim/Kt_DSPSimTool.h"
 #include "tests/Shared/Kt_ConsoleFiles.h"
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -217,14 +220,51 @@ void GUIProgramsTest::StopDataModel()
     EXPECT_EQ(mDataModel->Wait(), 0);
 }
 
+bool GUIProgramsTest::BringsAGUI()
+{
+    return (mGUI && mGUI->Running()) || (mLauncher && mLauncher->Running());
+}
+
+void GUIProgramsTest::WaitForTheGUIToTake(const char* inRequest)
+{
+    const auto held = [inRequest]
+    {
+        Plt_Event request;
+        return request.OpenNamed(inRequest);
+    };
+    if (!WaitUntil([&] { return held() || !BringsAGUI(); }, kStartBoundMs) || !held())
+        throw std::runtime_error(BringsAGUI()
+                                     ? "no screen: the GUI did not come to take requests within " +
+                                           std::to_string(kStartBoundMs / 1000) + " s"
+                                     : "no screen: no GUI runs, nor the launcher that starts one");
+}
+
+Plt_Bitmap GUIProgramsTest::AskForScreen(const char* inRequest,
+                                         const std::vector<std::string>& inArgs)
+{
+    WaitForTheGUIToTake(inRequest);
+    std::filesystem::remove(mScreenPath);
+    std::vector<std::string> args = inArgs;
+    args.push_back(std::to_string(kScreenBoundMs / 1000));
+    std::string errors;
+    const int code = RunProgram("kestro-screenshot", args, nullptr, &errors);
+    if (code != 0)
+        throw std::runtime_error("no screen: kestro-screenshot ended with " + std::to_string(code) +
+                                 ": " + errors);
+    Plt_Bitmap screen;
+    if (!Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None) || screen.IsEmpty())
+        throw std::runtime_error("no screen: " + mScreenPath + " holds no picture");
+    return screen;
+}
+
 Plt_Bitmap GUIProgramsTest::Screen()
 {
-    std::filesystem::remove(mScreenPath);
-    std::string errors;
-    EXPECT_EQ(RunProgram("kestro-screenshot", {}, nullptr, &errors), 0) << errors;
-    Plt_Bitmap screen;
-    EXPECT_TRUE(Plt_Png::Read(mScreenPath, screen, Plt_Png::eAlpha_None));
-    return screen;
+    return AskForScreen(cGUI_ScreenshotRequestName, {});
+}
+
+Plt_Bitmap GUIProgramsTest::StartScreen()
+{
+    return AskForScreen(cGUI_StartScreenshotRequestName, {"--starting"});
 }
 
 bool GUIProgramsTest::WaitForScreen(const std::function<bool(const Plt_Bitmap&)>& inTest)
@@ -240,7 +280,14 @@ bool GUIProgramsTest::WaitForScreen(const std::function<bool(const Plt_Bitmap&)>
 
 Plt_Pixel GUIProgramsTest::TabPixel(const Plt_Bitmap& inScreen, int32_t inPage)
 {
-    return inScreen.GetPixel(20 + inPage * 146, 30);
+    const Plt_Point at{20 + inPage * 146, 30};
+    if (inPage < 0 || at.x >= inScreen.Width() || at.y >= inScreen.Height())
+    {
+        ADD_FAILURE() << "a screen of " << inScreen.Width() << "x" << inScreen.Height()
+                      << " has no tab of page " << inPage;
+        return 0;
+    }
+    return inScreen.GetPixel(at.x, at.y);
 }
 
 bool GUIProgramsTest::Holds(const Plt_Bitmap& inScreen, const Plt_Bitmap& inPicture, Plt_Point inAt)

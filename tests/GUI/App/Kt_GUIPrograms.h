@@ -35,6 +35,10 @@ protected:
     // How long a change may take to reach the screen on a loaded machine; only a failing test
     // waits that long.
     static constexpr uint32_t kScreenBoundMs = 60000;
+    // How long the GUI's start may take on a loaded machine, from its programs' start until it
+    // takes requests: each console program runs on the first processor only, so the programs of
+    // every test that runs at once share one processor. Only a failing test waits that long.
+    static constexpr uint32_t kStartBoundMs = 120000;
 
     explicit GUIProgramsTest(bool inOnScreen) : mOnScreen(inOnScreen) {}
     void SetUp() override;
@@ -56,13 +60,18 @@ protected:
     // SIGTERM, which the data model answers with its shutdown and exit code 0.
     virtual void StopDataModel();
 
-    // The GUI's screen once it has served what reached it before the request (the screenshot
-    // tool also waits for a GUI still starting).
+    // The GUI's screen once it has served what reached it before the request. It waits for a GUI
+    // that is still starting until its loop takes requests (kStartBoundMs, while a program that
+    // brings a GUI runs), then for the screen (kScreenBoundMs). A screen that does not come ends
+    // the test there with why, as a fatal assertion does (an exception that the test reports).
     Plt_Bitmap Screen();
+    // The same for the screen of a GUI that is still starting (its splash): it waits until the GUI
+    // has begun its start.
+    Plt_Bitmap StartScreen();
     // Takes screens until the test passes; false when it still did not by the deadline.
     bool WaitForScreen(const std::function<bool(const Plt_Bitmap&)>& inTest);
     // A point of the header's tab of the page, left of every label (the tabs are 146 pixels
-    // wide, in page order).
+    // wide, in page order). A screen too small to hold it fails the test and gives 0.
     static Plt_Pixel TabPixel(const Plt_Bitmap& inScreen, int32_t inPage);
     // Until the page's tab has the colour of the shown page's tab.
     bool WaitForTab(int32_t inPage, Plt_Pixel inLit);
@@ -73,6 +82,16 @@ protected:
     // Sets a variable of the environment (null: removes it) until the test's end, which puts back
     // what was there: the next test of the process meets the environment the tests began with.
     void SetEnvironment(const char* inName, const char* inValue);
+
+    // Until a GUI takes the requests of the name: it holds the request's event, the screen's from
+    // its loop on, the start's from its splash on. Before that it is starting, which takes long on
+    // a loaded machine; its answer comes soon after. When none does within kStartBoundMs, or no
+    // program that brings a GUI runs, the test ends there as Screen says.
+    void WaitForTheGUIToTake(const char* inRequest);
+    // Whether the GUI's programs run: the GUI the test started, or the launcher that starts it.
+    bool BringsAGUI();
+    // The screen that kestro-screenshot writes with the arguments once a GUI holds the request.
+    Plt_Bitmap AskForScreen(const char* inRequest, const std::vector<std::string>& inArgs);
 
     const bool mOnScreen;
     std::vector<std::unique_ptr<ScopedEnv>> mEnvironment;

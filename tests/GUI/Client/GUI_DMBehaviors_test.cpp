@@ -120,7 +120,7 @@ TEST_F(GUI_DMBehaviorsTest, ConsoleChangesCallTheirHookOnThePageAndSomeOnTheFoot
         {[&] { mConsole->mEventChangeTriggers[2].SetValue(true); }, {"OnOptionsNotice 4"}, {}},
         {[&] { Toggle(mConsole->mMIDIControlSwitch); }, {"OnSnapshotMIDIChanged"}, {}},
         {[&] { Toggle(DM_SnapshotListColumn(*mConsole, eSnapshotListColumn_MIDIStatus)); },
-         {"OnSnapshotMIDIStatusColumnChanged"},
+         {"OnSnapshotTableFlagDChanged"},
          {}},
         // The show's recall-input options are no column options.
         {[&] { Toggle(DM_SnapshotRecallsInput(*mConsole, 3)); }, {}, {}},

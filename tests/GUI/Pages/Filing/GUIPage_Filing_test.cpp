@@ -66,6 +66,9 @@ protected:
         KtStrip::PaneTest::SetUp();
         mDrives.Add('E', "STICK", ePlt_DriveType_Removable);
         mShows = Kt::OwnFolder(eLS_Folder_Shows);
+        // The tests of one process share the home: each starts on these shows alone.
+        std::error_code ignored;
+        fs::remove_all(mShows, ignored);
         for (const char* path : {"Spring Tour/Night 1.kro", "Spring Tour/Night 2.kro",
                                  "Spring Tour/Night 3.kro", "Festival/Main Stage.kro"})
             WriteShow(mShows + path, mConsole->GetImageValue(mConsole->mConfiguration),

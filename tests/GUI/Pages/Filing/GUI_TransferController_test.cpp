@@ -91,6 +91,8 @@ protected:
     {
         KtStrip::PaneTest::SetUp();
         mUserData = Kt::OwnFolder(eLS_Folder_UserData);
+        // Other tests of the process leave shows there too: each test starts on its own.
+        fs::remove_all(mUserData + "Shows");
         Kt::WriteFile(mUserData + "Console Settings.kro", "settings of now");
         Kt::WriteFile(mUserData + "Shows/Tour/Night 1.kro", "night 1");
         mStick = mDrives.Add('E', "STICK", ePlt_DriveType_Removable);

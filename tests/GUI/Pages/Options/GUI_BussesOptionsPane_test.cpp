@@ -13,6 +13,7 @@
 #include "GUI/Toolkit/Buttons/GUI_ButtonAction.h"
 #include "GUI/Toolkit/Menus/GUI_PopupMenu.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
+#include "LSCmn/Cmn_ScopeExit.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Mixcore/Public/Model/DM_SnapshotScopes.h"
 #include "Shared/LS_TestSupport.h"
@@ -337,6 +338,8 @@ TEST_F(GUI_BussesOptionsPaneTest, TheMonitoringControlsWaitForTheirSwitches)
     } cases[] = {{false, true, "This control is not available in standalone mode."},
                  {false, false, "Use the control surface to adjust Monitoring level."},
                  {true, false, ""}};
+    // The tests after this one in the process run as the stand-alone editor again.
+    const Cmn_ScopeExit standAlone([] { LS_TestSupport::SetInstallation(false, true); });
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mHelp);

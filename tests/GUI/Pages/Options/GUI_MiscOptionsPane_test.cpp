@@ -13,6 +13,7 @@
 #include "GUI/Frame/GUIFooter.h"
 #include "GUI/Toolkit/Buttons/GUI_ActionButton.h"
 #include "GUI/Toolkit/Panes/GUI_DrawLedger.h"
+#include "LSCmn/Cmn_Registry.h"
 #include "Mixcore/Public/Console/DM_ConsoleRoles.h"
 #include "Platform/Plt_File.h"
 #include "Platform/Plt_Pointer.h"
@@ -94,6 +95,8 @@ protected:
         unsetenv("TZDIR");
         unsetenv("TZ");
         LS_TestSupport::SetInstallation(false, true);
+        // The pointer settings a test chose are the user's: the next test meets the defaults.
+        Cmn_Registry(HKEY_CURRENT_USER, "Control Panel").DeleteKeyRecursive("Mouse");
         KtStrip::PaneTest::TearDown();
     }
 

@@ -205,6 +205,29 @@ TEST_F(GUI_SystemConfigOptionsPaneTest, TheLockedScreenFollowsTheLock)
     EXPECT_THAT(TakeReports(), HasSubstr("Console Unlocked at "));
 }
 
+// Mended: a GUI that ended while the console was locked destroyed the locked window with the host
+// window that owns it, and the lock's watcher then destroyed the freed window again.
+TEST_F(GUI_SystemConfigOptionsPaneTest, ALockedWindowGoneWithItsOwnerIsNotTouchedAgain)
+{
+    Cmn_String images;
+    ASSERT_TRUE(gLSFolderFinder.FindFolder(images, eLS_Folder_Images, true));
+    Open(true, false, true);
+    GUI_ConsoleLockWatcher* watcher = GUI_ConsoleLockWatcher::Get();
+    ASSERT_NE(watcher, nullptr);
+    mConsole->mSystemLocked.SetValue(true);
+    ASSERT_NE(watcher->GetWindow(), nullptr);
+
+    watcher->GetWindow()->Destroy();
+    EXPECT_EQ(watcher->GetWindow(), nullptr);
+    mConsole->mSystemLocked.SetValue(false);
+    mConsole->mSystemLocked.SetValue(true);
+    EXPECT_NE(watcher->GetWindow(), nullptr) << "the next lock has its window";
+    mConsole->mSystemLocked.SetValue(false);
+    mDesk->Pump();
+    EXPECT_THAT(TakeReports(), testing::MatchesRegex("(.*Console Locked at .*Console Unlocked at "
+                                                     ".*){2}"));
+}
+
 // A picture larger than the screen is scaled to fit and centred; a smaller one keeps its size.
 TEST_F(GUI_SystemConfigOptionsPaneTest, PicturesFitTheScreen)
 {

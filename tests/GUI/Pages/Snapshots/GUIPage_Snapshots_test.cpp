@@ -310,7 +310,7 @@ TEST_F(GUIPage_SnapshotsTest, ADoubleClickedTimeCodeOrTempoIsEditedInPlaceForIts
     {
         for (int32_t c = 0; c < 4; ++c)
             mConsole->mSnapshotListColumns[c].SetValue(inColumns[size_t(c)] == '1');
-        mPage->OnSnapshotTimeCodeColumnChanged();
+        mPage->OnSnapshotTableFlagBChanged();
         Draw();
     };
     const auto doubleClick = [&](int32_t inRow, int32_t inX)
@@ -577,7 +577,7 @@ TEST_F(GUIPage_SnapshotsTest, TheColumnOptionsLayTheRowsOut)
                                       eSnapshotListColumn_MIDIStatus})
     {
         DM_SnapshotListColumn(*mConsole, shown).SetValue(true);
-        mPage->OnSnapshotMarkersColumnChanged();
+        mPage->OnSnapshotTableFlagCChanged();
     }
     const GUI_SnapshotRowLayout& layout = mPage->GetTable()->GetRowLayout();
     EXPECT_EQ(layout.markerX, 321);

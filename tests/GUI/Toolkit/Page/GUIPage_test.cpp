@@ -23,6 +23,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::UnorderedElementsAre;
 
 namespace
 {
@@ -177,6 +178,29 @@ TEST_F(GUIPageTest, PaneTimerIdsAreReusedLowestFirst)
     EXPECT_THAT(mark.Since(), HasSubstr("pane"));
     Page().KillPaneTimer(d, 2);
     EXPECT_THAT(Take(), IsEmpty());
+}
+
+// A pane that goes while its timer runs takes the timer with it: its period reaches no deleted
+// pane, and its number is free for the next pane (a new pane at the freed address was taken for
+// the old one and never had its timer set).
+TEST_F(GUIPageTest, APaneThatGoesWhileItsTimerRunsTakesTheTimerWithIt)
+{
+    LogPane* a = Add("a", mDesk.Root(), {0, 0, 1, 1});
+    LogPane* b = Add("b", mDesk.Root(), {0, 0, 1, 1});
+    ASSERT_EQ(Page().SetPaneTimer(a, 100), 1u);
+    ASSERT_EQ(Page().SetPaneTimer(b, 100), 2u);
+    delete a;
+    Take();
+    Desk().Advance(100);
+    mDesk.Pump();
+    EXPECT_THAT(Take(), ElementsAre("b timer 2"));
+    LogPane* c = Add("c", mDesk.Root(), {0, 0, 1, 1});
+    EXPECT_EQ(Page().SetPaneTimer(c, 100), 1u);
+    Desk().Advance(100);
+    mDesk.Pump();
+    EXPECT_THAT(Take(), UnorderedElementsAre("b timer 2", "c timer 1"));
+    Page().KillPaneTimer(b, 2);
+    Page().KillPaneTimer(c, 1);
 }
 
 TEST_F(GUIPageTest, WheelNotchesBecomeScrollCodes)
