@@ -2,12 +2,15 @@
 
 #include "LSCmn/Cmn_Registry.h"
 #include "Platform/Plt_File.h"
+#include "Platform/Plt_Registry.h"
 #include "Shared/LS_FolderFinder.h"
 #include "tests/Filing/Kt_CopyTree.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -41,10 +44,28 @@ void ForgetConsoleState()
         if (entry.path().filename() != "Logs")
             fs::remove_all(entry.path(), ignored);
     Cmn_Registry console(HKEY_CURRENT_USER, "Software\\Halvorn\\Kestro");
-    for (const char* settings : {"DM Settings", "GUI Settings", "Crash Monitoring"})
+    for (const char* settings : {"DM Settings", "GUI Settings", "Crash Monitoring",
+                                 "Script Engine Settings", "JavaScript Engine Settings"})
         console.DeleteKeyRecursive(settings);
     // A test that set it made every program after it run in test mode.
     console.Delete("Test Mode");
+    // The configuration applied for the data model's next start ("Config Channel Count", ...).
+    Plt_Registry::HKey key = Plt_Registry::kNoKey;
+    if (Plt_Registry::OpenKey(Plt_Registry::kCurrentUser, "Software\\Halvorn\\Kestro", true, key) ==
+        Plt_Registry::eStatus_Ok)
+    {
+        std::vector<std::string> applied;
+        std::string name;
+        uint32_t type = 0;
+        std::vector<uint8_t> data;
+        for (uint32_t i = 0;
+             Plt_Registry::EnumValue(key, i, name, type, data) == Plt_Registry::eStatus_Ok; ++i)
+            if (name.rfind("Config ", 0) == 0)
+                applied.push_back(name);
+        for (const std::string& value : applied)
+            Plt_Registry::DeleteValue(key, value);
+        Plt_Registry::CloseKey(key);
+    }
 }
 
 void WritePreset(const std::string& inPath, uint32_t inChunkSize, uint32_t inTypeID1,

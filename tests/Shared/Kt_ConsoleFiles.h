@@ -29,8 +29,10 @@ Owned<FL_Partition> MakeVolume(const std::string& inName, const char* inLabel);
 std::string OwnFolder(int32_t inFolder);
 // Removes what the console's programs keep in the test's home from one run to the next (the
 // console's disk but its run logs: shows, history, presets, the auto-saved show; the data model's
-// settings and the GUI's in the registry, "DM Settings" and "GUI Settings", the counts of the
-// start-up steps that did not complete, "Crash Monitoring", and "Test Mode"), so
+// settings and the GUI's in the registry, "DM Settings" and "GUI Settings", the script engines'
+// options ("Script Engine Settings", "JavaScript Engine Settings"), the counts of the
+// start-up steps that did not complete, "Crash Monitoring", "Test Mode", and the configuration
+// applied for the data model's next start, the "Config ..." values), so
 // that the next ones start on the default console and an empty disk, as in a fresh home: the tests
 // of one process share the home, and the programs would restore the show, the page and tab on
 // screen and the surface settings of the ones before.

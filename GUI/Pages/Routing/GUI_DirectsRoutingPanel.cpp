@@ -26,7 +26,13 @@ constexpr const char* cPickOffCommand = "DirectsVLabels";
 // The share of a row's width that its label's press and the name editor take.
 constexpr int32_t cLabelPercent = 70;
 
-GUI_Alert* sLimitAlert = nullptr;
+// Made on the first refusal; its window deletes it when it goes (at the program's end), and the
+// next refusal makes it again.
+GUI_KeptAlert<GUI_Alert>& LimitAlert()
+{
+    static GUI_KeptAlert<GUI_Alert> sAlert;
+    return sAlert;
+}
 
 DM_AudioStrip* RowStrip(DM_StripType inStrip)
 {
@@ -197,7 +203,7 @@ bool GUI_DirectsPatchbay::MakeRowUser(const GUI_RoutingRowEntry& inEntry,
 
 GUI_Alert* GUI_DirectsPatchbay::GetLimitAlert()
 {
-    return sLimitAlert;
+    return LimitAlert().Get();
 }
 
 bool GUI_DirectsPatchbay::MayAssign(DM_OutputUser inNewUser, DM_PatchBayIO inOutput)
@@ -208,14 +214,15 @@ bool GUI_DirectsPatchbay::MayAssign(DM_OutputUser inNewUser, DM_PatchBayIO inOut
         console->GetImageValue(console->mOutputAssignments)
             .CanAssignOutputToMasterStrip(inOutput, strip, inNewUser.IsLeftSide()))
         return true;
-    if (sLimitAlert == nullptr)
-        sLimitAlert = new GUI_Alert(2, "Too Many Direct Outs", "", "", "OK");
+    if (LimitAlert().Get() == nullptr)
+        LimitAlert().Reset(new GUI_Alert(2, "Too Many Direct Outs", "", "", "OK"));
+    GUI_Alert* alert = LimitAlert().Get();
     Cmn_String text;
     text.Printf("Only %d output channels can drive direct outs.  You are attempting to use %d "
                 "output channels.",
                 cMaxNumberMasterSidesOnOutputs + 1, cMaxNumberMasterSidesOnOutputs + 2);
-    sLimitAlert->SetText(text);
-    sLimitAlert->Open();
+    alert->SetText(text);
+    alert->Open();
     return false;
 }
 

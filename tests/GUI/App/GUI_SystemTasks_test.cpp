@@ -143,6 +143,10 @@ TEST_F(GUISystemTasks, ALockFromAnotherClientShowsTheLockedScreenUntilUnlock)
                    inScreen.GetPixel(cOnUnlock.x, cOnUnlock.y) != Plt_Pixel(0);
         }));
 
+    // As a user's pointer comes: the button hides 4 s after the pointer last moved, which a
+    // loaded machine can take to bring the screen, and a move first shows it again; a button that
+    // appears under a still pointer is not under it for the press until the pointer moves on it.
+    mX.Move(cOnUnlock.x - 4, cOnUnlock.y);
     mX.Click(cOnUnlock.x, cOnUnlock.y);
     ASSERT_TRUE(Kt::WaitUntil([&] { return !mConsole->GetImageValue(mConsole->mSystemLocked); },
                               kScreenBoundMs));

@@ -166,10 +166,11 @@ void GUIProgramsTest::UseCards()
     // The data model opens the cards' driver library that lies beside it.
     namespace fs = std::filesystem;
     const fs::path folder = HomeFolder() + "/console";
+    // A fresh folder: an earlier test of the process may have put a plug-in host beside its copy.
+    fs::remove_all(folder);
     fs::create_directories(folder);
     fs::copy_file(BinFolder() + "/Mixcore", folder / "Mixcore",
                   fs::copy_options::overwrite_existing);
-    fs::remove(folder / "libQEL.so");
     fs::create_symlink(fs::canonical(BinFolder() + "/../lib/libQEL.so"), folder / "libQEL.so");
     mCardsDataModel = (folder / "Mixcore").string();
     Cmn_Preferences::SetRoot("Software\\Halvorn\\Kestro");

@@ -164,6 +164,9 @@ TEST_F(GUI_SystemConfigOptionsPaneTest, TheLockedScreenFollowsTheLock)
     namespace fs = std::filesystem;
     Cmn_String images;
     ASSERT_TRUE(gLSFolderFinder.FindFolder(images, eLS_Folder_Images, true));
+    // These pictures alone, whatever an earlier run of the process left there.
+    fs::remove_all(images.c_str());
+    fs::create_directories(images.c_str());
     const fs::path golden = KT_GOLDEN_DIR;
     fs::copy_file(golden / "options_busses.png", fs::path(images.c_str()) / "a.png");
     fs::copy_file(golden / "options_misc.png", fs::path(images.c_str()) / "b.png");

@@ -171,6 +171,32 @@ TEST_F(GUI_OutputPatchbaysTest, AnOutputStripPastTheLimitIsRefusedWithTheMessage
                 ElementsAre(Command(DM_StripType(), eSide_Left, true, Output(1, 9), false)));
 }
 
+// The limit's message goes with its window, as every alert does at the program's end; the next
+// refusal makes it again.
+TEST_F(GUI_OutputPatchbaysTest, TheLimitMessageComesBackAfterItsWindowTookIt)
+{
+    const auto sides = MasterSides();
+    ASSERT_GT(sides.size(), 52u);
+    DM_OutputAssignments assignments;
+    for (int32_t n = 1; n <= 51; ++n)
+        assignments.SetNthAssignment(
+            n + 60, UserOf(sides[size_t(n) + 1].first, sides[size_t(n) + 1].second, false));
+    mConsole->mOutputAssignments.SetValue(assignments);
+    PanelOf(eRoutingPanel_Directs).GetSettings()->mVerticalTab.Set(4);
+    Show(eRoutingPanel_Directs);
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        Click({0, 7});
+        GUI_Alert* alert = GUI_DirectsPatchbay::GetLimitAlert();
+        ASSERT_TRUE(alert != nullptr && alert->IsOpen());
+        EXPECT_STREQ(alert->GetTitle().c_str(), "Too Many Direct Outs");
+        EXPECT_THAT(Take(), IsEmpty());
+        GUI_Alert::DestroyAll();
+        EXPECT_EQ(GUI_DirectsPatchbay::GetLimitAlert(), nullptr);
+    }
+}
+
 TEST_F(GUI_OutputPatchbaysTest, TheDirectsRouteDisplayNamesTheFirstOutputOrThePlugInFed)
 {
     Show(eRoutingPanel_Directs);
