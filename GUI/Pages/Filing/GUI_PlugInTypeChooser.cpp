@@ -19,17 +19,18 @@ struct ChooserEntry
     uint32_t categories;
 };
 
-Cmn_String LayoutText(int32_t inInputs, int32_t inOutputs)
+} // namespace
+
+Cmn_String GUI_EffectLayoutText(int32_t inInputs, int32_t inOutputs)
 {
     if (inInputs == 1 && inOutputs == 1)
-        return " (mono)";
+        return "(mono)";
     if (inInputs == 2 && inOutputs == 2)
-        return " (stereo)";
+        return "(stereo)";
     Cmn_String text;
-    text.Printf(" (%d in, %d out)", inInputs, inOutputs);
+    text.Printf("(%d in, %d out)", inInputs, inOutputs);
     return text;
 }
-} // namespace
 
 Cmn_String GUI_EffectTypeIdentifierText(const FX_EffectTypeID& inType)
 {
@@ -108,7 +109,7 @@ void GUI_FillPlugInTypeChooser(GUI_PopupMenu& ioMenu, int32_t inMarkType, bool i
                 continue;
             Cmn_String text = type.name;
             if (!inCompact)
-                text += LayoutText(type.inputs, type.outputs);
+                text += Cmn_String(" ") + GUI_EffectLayoutText(type.inputs, type.outputs);
             if (inTag)
                 text += Cmn_String(" - ") + type.tag;
             const bool mark = type.number == inMarkType;

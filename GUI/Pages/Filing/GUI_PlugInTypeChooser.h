@@ -23,6 +23,8 @@ inline constexpr std::array<const char*, cGUI_EffectCategoryCount> cGUI_EffectCa
     "Harmonic", "Noise Reduction", "Dither",      "Sound Field", "HW Generators", "SW Generators"};
 inline constexpr uint32_t cGUI_EffectCategoryMask = 0xFFF;
 
+// A type's channel layout as its menus name it: "(mono)", "(stereo)" or "(N in, M out)".
+Cmn_String GUI_EffectLayoutText(int32_t inInputs, int32_t inOutputs);
 // ":%x:%x:%x:" of the type's three identifiers.
 Cmn_String GUI_EffectTypeIdentifierText(const FX_EffectTypeID& inType);
 // The 1-based number of the type whose identifier text is the answer; 0 when none is.

@@ -1,6 +1,7 @@
 #include "GUI/Pages/PlugIns/GUI_EffectIconPane.h"
 
 #include "GUI/Pages/Filing/GUI_FileDeletion.h"
+#include "GUI/Pages/Filing/GUI_PlugInTypeChooser.h"
 #include "GUI/Strips/GUI_RackSlots.h"
 #include "GUI/Toolkit/Drawing/GUI_BitmapMap.h"
 #include "GUI/Toolkit/Drawing/GUI_Font.h"
@@ -264,13 +265,7 @@ Cmn_String GUI_EffectIconPane::StateText(int32_t inState, int32_t inRackState)
 
 Cmn_String GUI_EffectIconPane::FormatText(int32_t inInputs, int32_t inOutputs)
 {
-    if (inInputs == 1 && inOutputs == 1)
-        return "(mono)";
-    if (inInputs == 2 && inOutputs == 2)
-        return "(stereo)";
-    Cmn_String text;
-    text.Printf("(%d in, %d out)", inInputs, inOutputs);
-    return text;
+    return GUI_EffectLayoutText(inInputs, inOutputs);
 }
 
 Cmn_String GUI_EffectIconPane::FitName(const Plt_DC& inDC, const Cmn_String& inName,
